@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class RegexPattern;
+U_NAMESPACE_END
+
+// A compiled ICU regular expression: the one engine behind every pattern of
+// the program (find and replace, colouring, sniffing, naming). Matching runs
+// on the QString's own UTF-16 buffer, so match positions are QString indices.
+// A compiled Regex is immutable and may be used from several threads at once.
+class Regex
+{
+public:
+    enum Option {
+        NoOptions = 0,
+        CaseInsensitive = 1 << 0,
+        AnchorsMatchLines = 1 << 1, // ^ and $ match at line breaks
+        DotMatchesLineSeparators = 1 << 2,
+    };
+    Q_DECLARE_FLAGS(Options, Option)
+
+    struct Match
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        // Capture groups, 0 being the whole match; a group that took no part
+        // in the match has start -1.
+        QList<std::pair<qsizetype, qsizetype>> groups;
+
+        qsizetype end() const { return start + length; }
+    };
+
+    // An invalid pattern gives no value and, when asked, ICU's reason.
+    static std::optional<Regex> compile(const QString &pattern, Options options = NoOptions,
+                                        QString *error = nullptr);
+
+    // Escapes every metacharacter, so that the text matches itself literally.
+    static QString escaped(const QString &literal);
+
+    // Calls `visit` for each match in text[from, from + length) in order
+    // (length -1: to the end) until it returns false. Returns false when the
+    // engine gave up (for example its backtracking stack overflowed), which
+    // ends the enumeration early.
+    bool forEachMatch(const QString &text, const std::function<bool(const Match &)> &visit,
+                      qsizetype from = 0, qsizetype length = -1) const;
+
+    std::optional<Match> firstMatch(const QString &text, qsizetype from = 0) const;
+    bool hasMatch(const QString &text) const { return firstMatch(text).has_value(); }
+    int captureCount() const;
+
+    QString pattern() const { return m_source; }
+
+private:
+    explicit Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source);
+
+    std::shared_ptr<const icu::RegexPattern> m_pattern;
+    QString m_source;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Regex::Options)

@@ -1,0 +1,154 @@
+#include "AtomicWriter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AtomicWriter", text);
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString failure(const char *what, const QString &name, int error)
+{
+    return tr(what).arg(name, systemError(error));
+}
+
+QByteArray encoded(const QString &text, bool crlf)
+{
+    QByteArray bytes = text.toUtf8();
+    if (crlf && bytes.contains('\n'))
+        bytes.replace("\n", "\r\n");
+    return bytes;
+}
+
+// The file the bytes belong to: a symbolic link is written through, so that
+// the link keeps pointing at the one file that holds the text.
+QString resolvedTarget(const QString &path)
+{
+    QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink())
+            break;
+        target = QDir::cleanPath(info.symLinkTarget());
+    }
+    return target;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Makes the rename itself durable: without it a power loss may bring back
+// the old name after the new content reached the disk.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::optional<QString> writeReplacing(const QByteArray &bytes, const QString &target, const struct stat *existing)
+{
+    const QFileInfo info(target);
+    const QString folder = info.absolutePath();
+    const QString name = info.fileName();
+    // An existing file is replaced through ".mv-<UUID>.tmp"; a new one through
+    // a hidden name of its own, so that no ".mv-" file ever appears for it.
+    const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString temporary = existing ? QString(folder + u"/.mv-" + uuid + u".tmp")
+                                       : QString(folder + u"/." + name + u'.' + uuid.left(8) + u".new");
+    const QByteArray temporaryPath = QFile::encodeName(temporary);
+
+    const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
+    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existing ? 0600 : mode);
+    if (fd < 0)
+        return failure("не удалось создать временный файл рядом с «%1»: %2", name, errno);
+
+    auto abandon = [&](const char *what) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temporaryPath.constData());
+        return failure(what, name, error);
+    };
+    if (!writeAll(fd, bytes))
+        return abandon("не удалось записать «%1»: %2");
+    if (existing) {
+        // The owner may not be ours to give; the mode always is.
+        if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) { }
+        if (::fchmod(fd, mode) != 0)
+            return abandon("не удалось задать права файла «%1»: %2");
+    }
+    if (::fdatasync(fd) != 0)
+        return abandon("не удалось записать «%1» на диск: %2");
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporaryPath.constData());
+        return failure("не удалось записать «%1»: %2", name, error);
+    }
+    if (::rename(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporaryPath.constData());
+        return failure("не удалось заменить «%1»: %2", name, error);
+    }
+    syncFolder(QFile::encodeName(folder));
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace AtomicWriter {
+
+std::optional<QString> write(const QString &text, const QString &path, bool crlf)
+{
+    const QString target = resolvedTarget(path);
+    const QString name = QFileInfo(target).fileName();
+    const QString folder = QFileInfo(target).absolutePath();
+
+    struct stat folderStatus {};
+    if (::stat(QFile::encodeName(folder).constData(), &folderStatus) != 0)
+        return failure("папка файла «%1» недоступна: %2", name, errno);
+    if (!S_ISDIR(folderStatus.st_mode))
+        return failure("путь к файлу «%1» ведёт не в папку: %2", name, ENOTDIR);
+
+    struct stat targetStatus {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &targetStatus) == 0;
+    if (exists && S_ISDIR(targetStatus.st_mode))
+        return failure("«%1» — это папка: %2", name, EISDIR);
+
+    return writeReplacing(encoded(text, crlf), target, exists ? &targetStatus : nullptr);
+}
+
+} // namespace AtomicWriter
