@@ -1,8 +1,58 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+// Prints, after the usual table, each measurement as a ratio to the baseline
+// of its group: a benchmark named "Group/baseline" is the baseline of every
+// "Group/<other>" in the same run.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const QString name = QString::fromStdString(run.benchmark_name());
+            const qsizetype slash = name.indexOf(u'/');
+            if (slash < 0)
+                continue;
+            m_times[name.left(slash)].append({name.mid(slash + 1), run.GetAdjustedRealTime()});
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (auto group = m_times.cbegin(); group != m_times.cend(); ++group) {
+            double baseline = 0;
+            for (const auto &[name, time] : group.value()) {
+                if (name.startsWith(u"baseline"))
+                    baseline = time;
+            }
+            if (baseline <= 0)
+                continue;
+            for (const auto &[name, time] : group.value()) {
+                if (!name.startsWith(u"baseline"))
+                    std::printf("ratio %s/%s: %.2f x baseline\n", qPrintable(group.key()), qPrintable(name),
+                                time / baseline);
+            }
+        }
+    }
+
+private:
+    QMap<QString, QList<std::pair<QString, double>>> m_times;
+};
+
+} // namespace
 
 // Benchmarks run in a throw-away HOME like the tests, so that nothing they
 // write reaches the real notes folder or settings.
@@ -18,7 +68,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,8 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<AtomicWriter::testing::RenameFunction> renameFunction = &::rename;
 
 QString tr(const char *text)
 {
@@ -30,7 +33,8 @@ QString failure(const char *what, const QString &name, int error)
     return tr(what).arg(name, systemError(error));
 }
 
-QByteArray encoded(const QString &text, bool crlf)
+// Encodes a slice of the text as UTF-8, with CR LF breaks when asked.
+QByteArray encoded(QStringView text, bool crlf)
 {
     QByteArray bytes = text.toUtf8();
     if (crlf && bytes.contains('\n'))
@@ -52,7 +56,7 @@ QString resolvedTarget(const QString &path)
     return target;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
+bool writeBytes(int fd, const QByteArray &bytes)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
@@ -69,6 +73,28 @@ bool writeAll(int fd, const QByteArray &bytes)
     return true;
 }
 
+// Encodes and writes the text slice by slice, starting the disk write-back of
+// each slice while the next one is encoded, so that the final sync has little
+// left to wait for. A slice never ends between the two halves of a surrogate
+// pair.
+bool writeText(int fd, const QString &text, bool crlf)
+{
+    constexpr qsizetype sliceLength = 1 << 20;
+    off_t offset = 0;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = qMin(text.size(), start + sliceLength);
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            --end;
+        const QByteArray bytes = encoded(QStringView(text).sliced(start, end - start), crlf);
+        if (!writeBytes(fd, bytes))
+            return false;
+        ::sync_file_range(fd, offset, bytes.size(), SYNC_FILE_RANGE_WRITE);
+        offset += bytes.size();
+        start = end;
+    }
+    return true;
+}
+
 // Makes the rename itself durable: without it a power loss may bring back
 // the old name after the new content reached the disk.
 void syncFolder(const QByteArray &folder)
@@ -80,7 +106,8 @@ void syncFolder(const QByteArray &folder)
     ::close(fd);
 }
 
-std::optional<QString> writeReplacing(const QByteArray &bytes, const QString &target, const struct stat *existing)
+std::optional<QString> writeReplacing(const QString &text, bool crlf, const QString &target,
+                                     const struct stat *existing)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -103,7 +130,7 @@ std::optional<QString> writeReplacing(const QByteArray &bytes, const QString &ta
         ::unlink(temporaryPath.constData());
         return failure(what, name, error);
     };
-    if (!writeAll(fd, bytes))
+    if (!writeText(fd, text, crlf))
         return abandon("не удалось записать «%1»: %2");
     if (existing) {
         // The owner may not be ours to give; the mode always is.
@@ -118,7 +145,7 @@ std::optional<QString> writeReplacing(const QByteArray &bytes, const QString &ta
         ::unlink(temporaryPath.constData());
         return failure("не удалось записать «%1»: %2", name, error);
     }
-    if (::rename(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0) {
+    if (renameFunction.load()(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         ::unlink(temporaryPath.constData());
         return failure("не удалось заменить «%1»: %2", name, error);
@@ -148,7 +175,16 @@ std::optional<QString> write(const QString &text, const QString &path, bool crlf
     if (exists && S_ISDIR(targetStatus.st_mode))
         return failure("«%1» — это папка: %2", name, EISDIR);
 
-    return writeReplacing(encoded(text, crlf), target, exists ? &targetStatus : nullptr);
+    return writeReplacing(text, crlf, target, exists ? &targetStatus : nullptr);
 }
+
+namespace testing {
+
+RenameFunction setRenameFunction(RenameFunction rename)
+{
+    return renameFunction.exchange(rename);
+}
+
+} // namespace testing
 
 } // namespace AtomicWriter

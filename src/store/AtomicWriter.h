@@ -17,4 +17,11 @@ namespace AtomicWriter {
 // Stateless: safe to call from any thread.
 [[nodiscard]] std::optional<QString> write(const QString &text, const QString &path, bool crlf);
 
+// Lets a test make the final rename fail, to show that an interrupted write
+// leaves the old file whole. Returns the function it replaced.
+namespace testing {
+using RenameFunction = int (*)(const char *from, const char *to);
+RenameFunction setRenameFunction(RenameFunction rename);
+} // namespace testing
+
 } // namespace AtomicWriter

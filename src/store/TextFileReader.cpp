@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -47,14 +48,69 @@ constexpr std::array<char16_t, 128> windows1252 = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
+bool isContinuation(uchar byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Strict UTF-8 in one pass that gives up at the first ill-formed sequence
+// (overlong forms, surrogates, code points past U+10FFFF and a sequence cut
+// off at the end included). Qt's decoder would go on converting the whole
+// input, which for a Windows-1251 file doubles the cost of reading it.
+// A byte-order mark inside the bytes stays in the text as U+FEFF.
 std::optional<QString> decodeStrictUtf8(QByteArrayView bytes)
 {
-    // Stateless: a sequence cut off at the end is an error, not a pending state.
-    // ConvertInitialBom: a mark left after a stripped one stays in the text.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const uchar *const end = p + bytes.size();
+    while (p < end) {
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int i = 0; i < 8; ++i)
+                out[i] = p[i];
+            out += 8;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const uchar lead = *p;
+        if (lead < 0x80) {
+            *out++ = lead;
+            ++p;
+        } else if (lead < 0xC2) {
+            return std::nullopt;
+        } else if (lead < 0xE0) {
+            if (end - p < 2 || !isContinuation(p[1]))
+                return std::nullopt;
+            *out++ = char16_t(((lead & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (lead < 0xF0) {
+            if (end - p < 3 || !isContinuation(p[1]) || !isContinuation(p[2]))
+                return std::nullopt;
+            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0))
+                return std::nullopt;
+            *out++ = char16_t(((lead & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else if (lead < 0xF5) {
+            if (end - p < 4 || !isContinuation(p[1]) || !isContinuation(p[2]) || !isContinuation(p[3]))
+                return std::nullopt;
+            if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))
+                return std::nullopt;
+            const char32_t codePoint =
+                ((lead & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            *out++ = QChar::highSurrogate(codePoint);
+            *out++ = QChar::lowSurrogate(codePoint);
+            p += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    text.truncate(out - begin);
     return text;
 }
 

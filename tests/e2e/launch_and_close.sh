@@ -1,0 +1,24 @@
+#!/bin/sh
+# The editor opens its main window and quits when the window is closed.
+if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
+    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+. "$(dirname "$0")/lib.inc"
+APP="$1"
+
+e2e_start_window_manager
+"$APP" 2>"$E2E_ROOT/stderr" &
+APP_PID=$!
+e2e_wait_for_window "Mossvane"
+wmctrl -c "Mossvane"
+tries=100
+while kill -0 "$APP_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
+    sleep 0.1
+    tries=$((tries - 1))
+done
+if kill -0 "$APP_PID" 2>/dev/null; then
+    echo "the editor did not quit after its window closed" >&2
+    kill "$APP_PID"
+    exit 1
+fi
+wait "$APP_PID"
