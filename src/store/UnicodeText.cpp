@@ -1,0 +1,80 @@
+#include "UnicodeText.h"
+
+#include <QHashFunctions>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+template<typename Predicate>
+QString trimmed(QStringView text, Predicate isTrimmed)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmed(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+} // namespace
+
+namespace UnicodeText {
+
+QString graphemePrefix(const QString &text, qsizetype count)
+{
+    // Every cluster takes at least one UTF-16 unit.
+    if (text.size() <= count)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        end = finder.toNextBoundary();
+        if (end < 0)
+            return text;
+    }
+    return text.left(end);
+}
+
+bool canonicallyEqual(const QString &a, const QString &b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+size_t canonicalHash(const QString &text, size_t seed)
+{
+    return qHash(text.normalized(QString::NormalizationForm_C), seed);
+}
+
+bool isWhitespace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool isWhitespaceOrNewline(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return isWhitespace(c);
+    }
+}
+
+QString trimmedWhitespace(QStringView text)
+{
+    return trimmed(text, isWhitespace);
+}
+
+QString trimmedWhitespaceAndNewlines(QStringView text)
+{
+    return trimmed(text, isWhitespaceOrNewline);
+}
+
+} // namespace UnicodeText
