@@ -56,7 +56,8 @@ int bareListingWithHeadReads(const QByteArray &root)
         while (const dirent *entry = ::readdir(inner)) {
             if (entry->d_name[0] == '.')
                 continue;
-            const int fd = ::open((path + '/' + entry->d_name).constData(), O_RDONLY | O_CLOEXEC);
+            const QByteArray file = path + '/' + entry->d_name;
+            const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
             benchmark::DoNotOptimize(::read(fd, head, sizeof head));
             ::close(fd);
             ++files;

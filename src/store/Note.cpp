@@ -3,6 +3,7 @@
 #include "UnicodeText.h"
 
 #include <QHashFunctions>
+#include <QRandomGenerator>
 
 bool Note::operator==(const Note &other) const
 {
@@ -21,4 +22,14 @@ size_t qHash(const Note &note, size_t seed) noexcept
     if (note.folder)
         seed = UnicodeText::canonicalHash(*note.folder, seed);
     return seed;
+}
+
+QUuid freshNoteID()
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    const quint64 high = random->generate64();
+    const quint64 low = random->generate64();
+    return QUuid(uint(high >> 32), ushort(high >> 16), ushort((high & 0x0FFF) | 0x4000),
+                 uchar(((low >> 56) & 0x3F) | 0x80), uchar(low >> 48), uchar(low >> 40), uchar(low >> 32),
+                 uchar(low >> 24), uchar(low >> 16), uchar(low >> 8), uchar(low));
 }

@@ -28,3 +28,8 @@ struct Note
 };
 
 size_t qHash(const Note &note, size_t seed = 0) noexcept;
+
+// A fresh random (version 4) id. Drawn from the securely seeded generator
+// rather than the system's entropy source, which a scan that builds ten
+// thousand records at once would wait on.
+QUuid freshNoteID();

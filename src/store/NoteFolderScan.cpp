@@ -1,5 +1,7 @@
 #include "NoteFolderScan.h"
 
+#include "NoteNaming.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -45,11 +47,21 @@ QDateTime modificationDate(const struct stat &status)
     return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
 }
 
-void addFile(NoteFolderScan::Listing &listing, QString url, const struct stat &status,
-             const std::optional<QString> &folder)
+struct HeadRequest
 {
-    listing.indexByURL.insert(url, listing.files.size());
-    listing.files.append({std::move(url), modificationDate(status), qint64(status.st_size), folder});
+    const NoteFolderScan::HeadFilter &wanted;
+    qsizetype bytes;
+};
+
+void addFile(NoteFolderScan::Listing &listing, int directory, const char *name, const QString &prefix,
+             const struct stat &status, const std::optional<QString> &folder, const HeadRequest &heads)
+{
+    NoteFolderScan::File file {prefix + QFile::decodeName(name), modificationDate(status), qint64(status.st_size),
+                               folder, std::nullopt};
+    if (heads.wanted(file))
+        file.head = NoteNaming::readHeadAt(directory, name, heads.bytes);
+    listing.indexByURL.insert(file.url, listing.files.size());
+    listing.files.append(std::move(file));
 }
 
 enum class Outcome { listed, gone, failed };
@@ -58,7 +70,7 @@ enum class Outcome { listed, gone, failed };
 // at the root). The descriptor is closed before returning.
 template<typename VisitFolder>
 Outcome listFolder(int descriptor, const QString &prefix, const std::optional<QString> &folder,
-                   NoteFolderScan::Listing &listing, VisitFolder visitFolder)
+                   const HeadRequest &heads, NoteFolderScan::Listing &listing, VisitFolder visitFolder)
 {
     DIR *directory = ::fdopendir(descriptor);
     if (!directory) {
@@ -75,7 +87,7 @@ Outcome listFolder(int descriptor, const QString &prefix, const std::optional<QS
             continue;
         switch (classify(::dirfd(directory), *entry, !folder, status)) {
         case Kind::note:
-            addFile(listing, prefix + QFile::decodeName(entry->d_name), status, folder);
+            addFile(listing, ::dirfd(directory), entry->d_name, prefix, status, folder, heads);
             break;
         case Kind::folder:
             visitFolder(::dirfd(directory), entry->d_name);
@@ -98,8 +110,9 @@ Outcome openFailure()
 
 namespace NoteFolderScan {
 
-std::optional<Listing> list(const QString &root)
+std::optional<Listing> list(const QString &root, const HeadFilter &wantsHead, qsizetype headBytes)
 {
+    const HeadRequest heads {wantsHead, headBytes};
     Listing listing;
     const int rootDescriptor = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (rootDescriptor < 0)
@@ -116,11 +129,11 @@ std::optional<Listing> list(const QString &root)
             return;
         }
         listing.folders.append(name);
-        if (listFolder(descriptor, rootPrefix + name + u'/', name, listing, [](int, const char *) {})
+        if (listFolder(descriptor, rootPrefix + name + u'/', name, heads, listing, [](int, const char *) {})
             == Outcome::failed)
             listing.unreadableFolders.insert(name);
     };
-    if (listFolder(rootDescriptor, rootPrefix, std::nullopt, listing, visitFolder) == Outcome::failed)
+    if (listFolder(rootDescriptor, rootPrefix, std::nullopt, heads, listing, visitFolder) == Outcome::failed)
         return std::nullopt;
     return listing;
 }

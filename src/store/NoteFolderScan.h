@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One listing of the notes folder: the ".txt" files (any letter case) in the
@@ -22,6 +23,7 @@ struct File
     QDateTime modifiedAt;
     qint64 size = 0;
     std::optional<QString> folder; // none for the root
+    std::optional<QString> head;   // decoded as NoteNaming::readHead does; only when asked for
 };
 
 struct Listing
@@ -34,8 +36,12 @@ struct Listing
     QSet<QString> unreadableFolders;
 };
 
+// Reads the first `headBytes` of every file for which `wantsHead` holds,
+// while its folder is open.
+using HeadFilter = std::function<bool(const File &)>;
+
 // Nothing when the root exists but could not be listed (an I/O error, too
 // many open files). A root that is gone, or is not a folder, lists empty.
-std::optional<Listing> list(const QString &root);
+std::optional<Listing> list(const QString &root, const HeadFilter &wantsHead, qsizetype headBytes);
 
 } // namespace NoteFolderScan

@@ -145,15 +145,19 @@ TitleAndPreview titleAndPreview(const QString &text)
 
 QString readHead(const QString &path, qsizetype bytes)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
-    struct stat status {};
-    if (bytes <= 0 || ::stat(nativePath.constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    return readHeadAt(AT_FDCWD, QFile::encodeName(path).constData(), bytes);
+}
+
+QString readHeadAt(int directory, const char *name, qsizetype bytes)
+{
+    if (bytes <= 0)
         return QString();
-    // O_NONBLOCK and the second check keep a file swapped for a FIFO after
-    // the first check from blocking the open or the read.
-    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    // Non-blocking, so that opening a FIFO cannot hang; what is not a regular
+    // file is then closed unread.
+    const int descriptor = ::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0)
         return QString();
+    struct stat status {};
     QByteArray head(bytes, Qt::Uninitialized);
     qsizetype length = 0;
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {

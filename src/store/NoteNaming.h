@@ -32,8 +32,13 @@ struct TitleAndPreview
 TitleAndPreview titleAndPreview(const QString &text);
 
 // The decoded text of the first `bytes` bytes of a regular file, without a
-// character cut in two at the end; "" on any failure. Anything but a
-// regular file (a FIFO, a device, a socket) is never opened.
+// character cut in two at the end; "" on any failure and for anything but a
+// regular file, which is never read (the folder scan hands over regular
+// files only, so a FIFO or device is not even opened).
 QString readHead(const QString &path, qsizetype bytes);
+
+// The same for the entry `name` of the open folder `directory` (a
+// descriptor, or AT_FDCWD for a path), which spares a scan the path lookup.
+QString readHeadAt(int directory, const char *name, qsizetype bytes);
 
 } // namespace NoteNaming

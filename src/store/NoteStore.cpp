@@ -92,7 +92,19 @@ void NoteStore::resetFolder()
 
 void NoteStore::syncFromDisk()
 {
-    const std::optional<NoteFolderScan::Listing> listing = NoteFolderScan::list(m_folderURL);
+    QList<QString> currentURLs;
+    currentURLs.reserve(m_notes.size());
+    QHash<QString, qsizetype> currentByURL;
+    currentByURL.reserve(m_notes.size());
+    for (qsizetype i = 0; i < m_notes.size(); ++i) {
+        currentURLs.append(standardized(m_notes[i].url));
+        currentByURL.insert(currentURLs.last(), i);
+    }
+    const auto wantsHead = [&](const NoteFolderScan::File &file) {
+        const auto current = currentByURL.constFind(file.url);
+        return current == currentByURL.cend() || changedOutside(m_notes[*current], file);
+    };
+    const std::optional<NoteFolderScan::Listing> listing = NoteFolderScan::list(m_folderURL, wantsHead, headBytes);
     if (!listing) {
         // The root is there but could not be read: its notes are unknown,
         // not gone. The next event in the folder tries again.
@@ -105,8 +117,9 @@ void NoteStore::syncFromDisk()
     std::vector<bool> matched(listing->files.size(), false);
     QList<Note> updated;
     updated.reserve(listing->files.size());
-    for (const Note &current : std::as_const(m_notes)) {
-        const auto found = listing->indexByURL.constFind(standardized(current.url));
+    for (qsizetype i = 0; i < m_notes.size(); ++i) {
+        const Note &current = m_notes[i];
+        const auto found = listing->indexByURL.constFind(currentURLs[i]);
         if (found == listing->indexByURL.cend()) {
             if (current.folder && listing->unreadableFolders.contains(*current.folder))
                 updated.append(current);
@@ -119,7 +132,7 @@ void NoteStore::syncFromDisk()
         Note note = current;
         note.folder = file.folder;
         if (changedOutside(note, file)) {
-            const NoteNaming::TitleAndPreview head = titleAndPreview(readHead(file.url, headBytes));
+            const NoteNaming::TitleAndPreview head = titleAndPreview(file.head.value_or(QString()));
             note.title = head.title;
             note.preview = head.preview;
             note.modifiedAt = file.modifiedAt;
@@ -132,8 +145,8 @@ void NoteStore::syncFromDisk()
         if (matched[i])
             continue;
         const NoteFolderScan::File &file = listing->files[i];
-        NoteNaming::TitleAndPreview head = titleAndPreview(readHead(file.url, headBytes));
-        updated.append(Note {QUuid::createUuid(), file.url, std::move(head.title), std::move(head.preview),
+        NoteNaming::TitleAndPreview head = titleAndPreview(file.head.value_or(QString()));
+        updated.append(Note {freshNoteID(), file.url, std::move(head.title), std::move(head.preview),
                              file.modifiedAt, file.size, file.folder});
     }
     NoteOrder::sortNewestFirst(updated);

@@ -96,7 +96,6 @@ private:
     {
         return NoteNaming::availableURL(baseName, folder);
     }
-    static QString readHead(const QString &url, qsizetype bytes) { return NoteNaming::readHead(url, bytes); }
 
     void rebuildWatchers();
     void scheduleSync();

@@ -3,6 +3,8 @@
 #include <QHashFunctions>
 #include <QTextBoundaryFinder>
 
+#include <optional>
+
 namespace {
 
 template<typename Predicate>
@@ -17,6 +19,19 @@ QString trimmed(QStringView text, Predicate isTrimmed)
     return text.sliced(begin, end - begin).toString();
 }
 
+// The position after the `count`th grapheme cluster, if there are that many.
+std::optional<qsizetype> nthBoundary(QStringView text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        end = finder.toNextBoundary();
+        if (end < 0)
+            return std::nullopt;
+    }
+    return end;
+}
+
 } // namespace
 
 namespace UnicodeText {
@@ -26,14 +41,17 @@ QString graphemePrefix(const QString &text, qsizetype count)
     // Every cluster takes at least one UTF-16 unit.
     if (text.size() <= count)
         return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        end = finder.toNextBoundary();
-        if (end < 0)
-            return text;
+    // The boundary finder analyses all the text it is given; a window is
+    // enough when the boundary found lies inside it, because a boundary
+    // depends only on what precedes it and the character after it.
+    const qsizetype window = count + count / 2 + 8;
+    if (window < text.size()) {
+        if (const std::optional<qsizetype> end = nthBoundary(QStringView(text).first(window), count);
+            end && *end < window)
+            return text.left(*end);
     }
-    return text.left(end);
+    const std::optional<qsizetype> end = nthBoundary(text, count);
+    return end ? text.left(*end) : text;
 }
 
 bool canonicallyEqual(const QString &a, const QString &b)
