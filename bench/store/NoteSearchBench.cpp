@@ -2,6 +2,7 @@
 #include "store/TextFileReader.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -56,32 +57,48 @@ const Corpus &corpus()
 }
 
 // What any content search has to do at least: read each file and decode it.
+qsizetype readAndDecodeAll(const Corpus &c)
+{
+    qsizetype characters = 0;
+    for (const NoteSearch::Candidate &note : c.notes) {
+        QFile file(note.path);
+        if (file.open(QIODevice::ReadOnly))
+            characters += TextFileReader::decode(file.read(file.size())).text.size();
+    }
+    return characters;
+}
+
 void BM_ReadAndDecodeBaseline(benchmark::State &state)
 {
     const Corpus &c = corpus();
-    for (auto _ : state) {
-        qsizetype characters = 0;
-        for (const NoteSearch::Candidate &note : c.notes) {
-            QFile file(note.path);
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            characters += TextFileReader::decode(file.read(file.size())).text.size();
-        }
-        benchmark::DoNotOptimize(characters);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAndDecodeAll(c));
     state.SetBytesProcessed(state.iterations() * c.bytes);
 }
 
+// Each iteration also runs the baseline, outside the timed part, so that
+// "vs_baseline" compares the two under the same conditions.
 void BM_ContentSearch(benchmark::State &state)
 {
     const Corpus &c = corpus();
     const QString needle = NoteSearch::folded(QStringLiteral("КВАРТАЛЬНЫЙ ОТЧЁТ"));
+    qint64 baselineNs = 0;
+    qint64 searchNs = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(readAndDecodeAll(c));
+        baselineNs += timer.nsecsElapsed();
+        state.ResumeTiming();
+        timer.restart();
         const QSet<QUuid> found = NoteSearch::contentMatches(needle, c.notes, NoteSearch::contentSizeLimit,
                                                              [] { return false; });
+        searchNs += timer.nsecsElapsed();
         benchmark::DoNotOptimize(found.size());
         state.counters["matches"] = found.size();
     }
+    state.counters["vs_baseline"] = static_cast<double>(searchNs) / static_cast<double>(baselineNs);
     state.SetBytesProcessed(state.iterations() * c.bytes);
 }
 

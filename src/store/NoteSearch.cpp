@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,58 +17,86 @@
 
 namespace {
 
-// Below this code point the lower-case form of most characters comes from a
-// table; beyond it, and for the few characters flagged in the table, the
-// general case mapping and normalisation of QString take over.
-constexpr char16_t tableEnd = 0x530;
-constexpr quint32 needsGeneralPath = 1u << 16;
+// The lower-case form of a UTF-16 unit comes from a table; a unit whose
+// entry is 0 hands the whole text to the general case mapping and
+// normalisation of QString (NUL among them, which is harmless).
+using LowerTable = std::array<char16_t, 0x10000>;
 
-// A character may take the table path when it is already in composed form,
-// combines with nothing before it, and lowers to one such character: then a
-// text made only of these characters is composed once lowered, so it needs
-// no normalisation pass. Built from Qt's own character data.
-std::array<quint32, tableEnd> makeLowerTable()
+// Characters that canonical composition may join to the character before
+// them although they combine with nothing by class: the second halves of
+// the two-character canonical decompositions, and the Hangul vowel and
+// final jamo.
+std::vector<bool> composingSecondHalves()
 {
-    std::array<quint32, tableEnd> table {};
-    for (char16_t c = 0; c < tableEnd; ++c) {
+    std::vector<bool> second(0x10000, false);
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        if (QChar::decompositionTag(c) != QChar::Canonical)
+            continue;
+        const QString parts = QChar::decomposition(c);
+        if (parts.size() == 2)
+            second[parts.at(1).unicode()] = true;
+    }
+    for (char16_t c = 0x1161; c <= 0x1175; ++c)
+        second[c] = true;
+    for (char16_t c = 0x11A8; c <= 0x11C2; ++c)
+        second[c] = true;
+    return second;
+}
+
+// A unit takes the table path when it is a whole character that stays as
+// it is under canonical composition, next to anything, and lowers to one
+// such character: a text made only of these is composed once lowered, so
+// it needs no normalisation pass. Built from Qt's own character data.
+LowerTable makeLowerTable()
+{
+    const std::vector<bool> second = composingSecondHalves();
+    auto isStable = [&second](char16_t c) {
+        if (QChar::isSurrogate(c) || QChar::combiningClass(c) != 0 || second[c])
+            return false;
+        if (QChar::decompositionTag(c) != QChar::Canonical)
+            return true;
         const QString single {QChar(c)};
-        const QString lower = single.toLower();
-        const bool simple = lower.size() == 1 && lower.front().unicode() < tableEnd
-            && QChar(c).combiningClass() == 0 && lower.front().combiningClass() == 0
-            && single.normalized(QString::NormalizationForm_C) == single
-            && lower.normalized(QString::NormalizationForm_C) == lower;
-        table[c] = simple ? lower.front().unicode() : (c | needsGeneralPath);
+        return single.normalized(QString::NormalizationForm_C) == single;
+    };
+    LowerTable table {};
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        const auto unit = static_cast<char16_t>(c);
+        const QString lower = QString(QChar(unit)).toLower();
+        const bool simple = isStable(unit) && lower.size() == 1 && isStable(lower.front().unicode());
+        table[c] = simple ? lower.front().unicode() : 0;
     }
     return table;
 }
 
-// Most notes are mostly ASCII; this loop vectorises.
-bool lowerAscii(char16_t *data, qsizetype size)
+// Many notes are all ASCII; these two loops vectorise.
+bool isAscii(const char16_t *data, qsizetype size)
 {
     char16_t seen = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i];
-        seen |= c;
-        data[i] = static_cast<char16_t>(c - u'A') < 26 ? static_cast<char16_t>(c + 32) : c;
-    }
+    for (qsizetype i = 0; i < size; ++i)
+        seen |= data[i];
     return seen < 0x80;
 }
 
-bool lowerWithTable(char16_t *data, qsizetype size)
+void lowerAscii(char16_t *data, qsizetype size)
 {
-    static const std::array<quint32, tableEnd> table = makeLowerTable();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = data[i];
-        if (c < 0x80)
-            continue;
-        if (c >= tableEnd)
-            return false;
-        const quint32 entry = table[c];
-        if (entry & needsGeneralPath)
-            return false;
-        data[i] = static_cast<char16_t>(entry);
+        data[i] = static_cast<char16_t>(c - u'A') < 26 ? static_cast<char16_t>(c + 32) : c;
     }
-    return true;
+}
+
+// Branch-free, so that text mixing scripts costs no mispredictions.
+bool lowerWithTable(char16_t *data, qsizetype size)
+{
+    static const std::unique_ptr<const LowerTable> table = std::make_unique<const LowerTable>(makeLowerTable());
+    bool general = false;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        const char16_t lower = (*table)[c];
+        general |= lower == 0;
+        data[i] = lower == 0 ? c : lower;
+    }
+    return !general;
 }
 
 // Reads a note file for the search: only regular files (a pipe or a device
@@ -126,7 +157,11 @@ QString trimmedQuery(const QString &typed)
 QString folded(QString text)
 {
     char16_t *data = reinterpret_cast<char16_t *>(text.data());
-    if (lowerAscii(data, text.size()) || lowerWithTable(data, text.size()))
+    if (isAscii(data, text.size())) {
+        lowerAscii(data, text.size());
+        return text;
+    }
+    if (lowerWithTable(data, text.size()))
         return text;
     // Lowering is idempotent, so the characters already lowered above are
     // lowered again harmlessly.
@@ -135,19 +170,29 @@ QString folded(QString text)
 
 bool contains(QStringView text, QStringView needle)
 {
-    if (needle.isEmpty())
+    const qsizetype m = needle.size();
+    if (m == 0)
         return true;
-    const qsizetype lastStart = text.size() - needle.size();
-    const QChar first = needle.front();
-    const QStringView rest = needle.sliced(1);
-    const QStringView starts = text.first(std::max<qsizetype>(lastStart + 1, 0));
-    for (qsizetype from = 0; from <= lastStart;) {
-        const qsizetype at = starts.indexOf(first, from);
-        if (at < 0)
-            return false;
-        if (text.sliced(at + 1, rest.size()) == rest)
+    if (m > text.size())
+        return false;
+    if (m == 1)
+        return text.indexOf(needle.front()) >= 0;
+    // Horspool's search, its shift table keyed by the low byte of a unit:
+    // units that share a low byte share the smallest shift, which keeps
+    // every shift safe while the table stays small.
+    std::array<qsizetype, 256> shift;
+    shift.fill(m);
+    for (qsizetype i = 0; i + 1 < m; ++i)
+        shift[needle[i].unicode() & 0xFF] = m - 1 - i;
+    const char16_t *haystack = text.utf16();
+    const char16_t *pattern = needle.utf16();
+    const char16_t last = pattern[m - 1];
+    const size_t headBytes = static_cast<size_t>(m - 1) * sizeof(char16_t);
+    for (qsizetype at = 0; at + m <= text.size();) {
+        const char16_t c = haystack[at + m - 1];
+        if (c == last && std::memcmp(haystack + at, pattern, headBytes) == 0)
             return true;
-        from = at + 1;
+        at += shift[c & 0xFF];
     }
     return false;
 }

@@ -32,8 +32,14 @@ QSet<QUuid> search(const QString &query, const QList<NoteSearch::Candidate> &can
 
 TEST(NoteSearchText, TheQuickPathLowersEveryCharacterAsTheGeneralCaseMappingDoes)
 {
-    for (char16_t c = 1; c < 0x600; ++c) {
-        const QString text = u"Ae" + QString(QChar(c)) + u"Z\u0416";
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        // Decoded text never holds a lone surrogate.
+        if (QChar::isSurrogate(c))
+            continue;
+        // Next to letters it could join: a Latin e, a Hangul leading consonant
+        // and a Hangul syllable.
+        const QString unit {QChar(static_cast<char16_t>(c))};
+        const QString text = u"Ae" + unit + u"\u1100" + unit + u"\uAC00" + unit + u"Z\u0416";
         SCOPED_TRACE(static_cast<int>(c));
         ASSERT_EQ(NoteSearch::folded(text), text.toLower().normalized(QString::NormalizationForm_C));
     }
