@@ -55,34 +55,14 @@ std::optional<QString> moveFolderAfterCheck(const QByteArray &source, const QByt
     return std::nullopt;
 }
 
-bool writeAll(int fd, const char *data, ssize_t size)
+bool copyBytes(QFile &in, QFile &out)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= written;
-    }
-    return true;
-}
-
-bool copyBytes(int in, int out)
-{
-    char buffer[65536];
+    QByteArray buffer(65536, Qt::Uninitialized);
     for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        const qint64 got = in.read(buffer.data(), buffer.size());
         if (got == 0)
             return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (!writeAll(out, buffer, got))
+        if (got < 0 || out.write(buffer.constData(), got) != got)
             return false;
     }
 }
@@ -110,32 +90,29 @@ std::optional<QString> move(const QString &from, const QString &to)
 std::optional<QString> copy(const QString &from, const QString &to)
 {
     const char *what = "не удалось скопировать «%1» в «%2»: %3";
-    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
         return failure(what, from, to, errno);
+    QFile in;
+    in.open(source, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat status {};
-    const int statError = ::fstat(in, &status) != 0 ? errno : (S_ISREG(status.st_mode) ? 0 : EINVAL);
-    if (statError != 0) {
-        ::close(in);
-        return failure(what, from, to, statError);
-    }
+    if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode))
+        return failure(what, from, to, EINVAL);
+    // O_EXCL: the copy never lands on a name someone took meanwhile.
     const QByteArray target = QFile::encodeName(to);
-    const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return failure(what, from, to, error);
-    }
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
+    if (fd < 0)
+        return failure(what, from, to, errno);
+    QFile out;
+    out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     const bool copied = copyBytes(in, out);
-    int error = copied ? 0 : errno;
-    ::close(in);
-    if (::close(out) != 0 && copied)
-        error = errno;
-    if (error == 0)
+    const int error = copied ? 0 : errno;
+    out.close();
+    if (copied && out.error() == QFileDevice::NoError)
         return std::nullopt;
     // Only the half-written copy this call created is removed.
     ::unlink(target.constData());
-    return failure(what, from, to, error);
+    return failure(what, from, to, error != 0 ? error : EIO);
 }
 
 } // namespace FileOperations

@@ -1,5 +1,6 @@
 #include "platform/FileOperations.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -7,23 +8,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-} // namespace
+using FileFixtures::readFile;
+using FileFixtures::writeFile;
 
 TEST(FileOperations, MovesAFileAndAFolderToAFreeName)
 {
@@ -36,9 +22,9 @@ TEST(FileOperations, MovesAFileAndAFolderToAFreeName)
     EXPECT_EQ(FileOperations::move(dir + u"/Work", dir + u"/Archive"), std::nullopt);
 
     EXPECT_FALSE(QFile::exists(dir + u"/a.txt"));
-    EXPECT_EQ(contents(dir + u"/b.txt"), "a");
+    EXPECT_EQ(readFile(dir + u"/b.txt"), "a");
     EXPECT_FALSE(QFile::exists(dir + u"/Work"));
-    EXPECT_EQ(contents(dir + u"/Archive/n.txt"), "n");
+    EXPECT_EQ(readFile(dir + u"/Archive/n.txt"), "n");
 }
 
 TEST(FileOperations, NeverReplacesWhatIsAtTheTarget)
@@ -61,8 +47,8 @@ TEST(FileOperations, NeverReplacesWhatIsAtTheTarget)
         ASSERT_TRUE(failure.has_value());
         EXPECT_TRUE(failure->contains(QString::fromLatin1(c.from)));
     }
-    EXPECT_EQ(contents(dir + u"/a.txt"), "a");
-    EXPECT_EQ(contents(dir + u"/b.txt"), "b");
+    EXPECT_EQ(readFile(dir + u"/a.txt"), "a");
+    EXPECT_EQ(readFile(dir + u"/b.txt"), "b");
     EXPECT_TRUE(QDir(dir + u"/Work").exists());
     EXPECT_TRUE(QDir(dir + u"/Empty").exists());
 }
@@ -72,7 +58,7 @@ TEST(FileOperations, AMoveIntoAMissingFolderFails)
     const QString dir = TestEnvironment::scratch();
     writeFile(dir + u"/a.txt", "a");
     EXPECT_TRUE(FileOperations::move(dir + u"/a.txt", dir + u"/Gone/a.txt").has_value());
-    EXPECT_EQ(contents(dir + u"/a.txt"), "a");
+    EXPECT_EQ(readFile(dir + u"/a.txt"), "a");
 }
 
 TEST(FileOperations, CopiesIntoANewFileOnly)
@@ -82,10 +68,10 @@ TEST(FileOperations, CopiesIntoANewFileOnly)
     writeFile(dir + u"/Taken.txt", "mine");
 
     EXPECT_EQ(FileOperations::copy(dir + u"/Plan.txt", dir + u"/Plan copy.txt"), std::nullopt);
-    EXPECT_EQ(contents(dir + u"/Plan copy.txt"), "plan\n");
+    EXPECT_EQ(readFile(dir + u"/Plan copy.txt"), "plan\n");
 
     EXPECT_TRUE(FileOperations::copy(dir + u"/Plan.txt", dir + u"/Taken.txt").has_value());
-    EXPECT_EQ(contents(dir + u"/Taken.txt"), "mine");
+    EXPECT_EQ(readFile(dir + u"/Taken.txt"), "mine");
     EXPECT_TRUE(FileOperations::copy(dir + u"/Gone.txt", dir + u"/New.txt").has_value());
     EXPECT_FALSE(QFile::exists(dir + u"/New.txt"));
 }

@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -8,15 +9,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+using FileFixtures::readFile;
+using FileFixtures::writeFile;
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
+namespace {
 
 QString dataHome()
 {

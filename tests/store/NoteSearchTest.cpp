@@ -1,5 +1,6 @@
 #include "store/NoteSearch.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -9,15 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+using FileFixtures::readFile;
+using FileFixtures::writeFile;
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
+namespace {
 
 const QString composedE = QStringLiteral("\u00E9");
 const QString decomposedE = QStringLiteral("e\u0301");
