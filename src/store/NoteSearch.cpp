@@ -134,25 +134,9 @@ std::optional<QByteArray> readForSearch(const QString &path, qint64 sizeLimit)
     return bytes;
 }
 
-bool isQueryBlank(QChar c)
-{
-    return c == u'\t' || c.category() == QChar::Separator_Space;
-}
-
 } // namespace
 
 namespace NoteSearch {
-
-QString trimmedQuery(const QString &typed)
-{
-    qsizetype start = 0;
-    qsizetype end = typed.size();
-    while (start < end && isQueryBlank(typed.at(start)))
-        ++start;
-    while (end > start && isQueryBlank(typed.at(end - 1)))
-        --end;
-    return typed.sliced(start, end - start);
-}
 
 QString folded(QString text)
 {

@@ -22,9 +22,6 @@ struct Candidate
     QString path;
 };
 
-// The typed query without the spaces and tabs at its ends (line breaks stay).
-QString trimmedQuery(const QString &typed);
-
 // Lower case by the default case mapping, in canonically composed form, so
 // that a decomposed "é" and a composed one compare equal.
 QString folded(QString text);

@@ -1,4 +1,5 @@
 #include "store/NoteSearch.h"
+#include "store/UnicodeText.h"
 
 #include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
@@ -20,7 +21,7 @@ const QString decomposedE = QStringLiteral("e\u0301");
 
 QSet<QUuid> search(const QString &query, const QList<NoteSearch::Candidate> &candidates)
 {
-    return NoteSearch::contentMatches(NoteSearch::folded(NoteSearch::trimmedQuery(query)), candidates,
+    return NoteSearch::contentMatches(NoteSearch::folded(UnicodeText::trimmedWhitespace(query)), candidates,
                                       NoteSearch::contentSizeLimit, [] { return false; });
 }
 
@@ -57,22 +58,6 @@ TEST(NoteSearchText, CanonicallyEquivalentSpellingsAndLetterCasesFoldAlike)
         SCOPED_TRACE(c.a.toStdString());
         EXPECT_EQ(NoteSearch::folded(c.a), NoteSearch::folded(c.b));
     }
-}
-
-TEST(NoteSearchText, TheQueryLosesSpacesAndTabsAtItsEndsOnly)
-{
-    const struct
-    {
-        QString typed;
-        QString trimmed;
-    } cases[] = {
-        {QStringLiteral("  word\t"), QStringLiteral("word")},
-        {QStringLiteral("\u00A0two words "), QStringLiteral("two words")},
-        {QStringLiteral("\nline\n"), QStringLiteral("\nline\n")},
-        {QStringLiteral("   "), QString()},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(NoteSearch::trimmedQuery(c.typed), c.trimmed) << c.typed.toStdString();
 }
 
 TEST(NoteSearchText, ContainsFindsTheNeedleAnywhereAndOnlyWhole)
