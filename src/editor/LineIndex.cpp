@@ -1,0 +1,62 @@
+#include "LineIndex.h"
+
+#include <algorithm>
+
+namespace {
+
+// Appends one past each line feed of text[from, to).
+void appendLineStarts(QStringView text, qsizetype from, qsizetype to, QList<qsizetype> &starts)
+{
+    const QStringView part = text.first(to);
+    for (qsizetype p = part.indexOf(u'\n', from); p >= 0; p = part.indexOf(u'\n', p + 1))
+        starts.append(p + 1);
+}
+
+} // namespace
+
+void LineIndex::rebuild(const QString &text)
+{
+    starts.clear();
+    starts.append(0);
+    appendLineStarts(text, 0, text.size(), starts);
+    indexedLength = text.size();
+}
+
+void LineIndex::apply(Range edited, qsizetype delta, const QString &string)
+{
+    const qsizetype n = string.size();
+    const qsizetype loc = edited.location;
+    const qsizetype removed = edited.length - delta;
+    const bool consistent = loc >= 0 && edited.length >= 0 && removed >= 0 && loc <= n && loc <= indexedLength
+        && indexedLength + delta == n;
+    if (!consistent) {
+        rebuild(string);
+        return;
+    }
+
+    // The text widget reports a replacement of the whole text as one unit
+    // longer than it is, in both the old and the new text; everything from
+    // `loc` on is then rescanned, which is right, but no further than the text.
+    const qsizetype scanEnd = std::min(loc + edited.length, n);
+    const qsizetype oldEnd = loc + removed;
+
+    const auto lo = std::upper_bound(starts.cbegin(), starts.cend(), loc) - starts.cbegin();
+    qsizetype hi = lo;
+    while (hi < starts.size() && starts.at(hi) <= oldEnd)
+        ++hi;
+
+    QList<qsizetype> created;
+    appendLineStarts(string, loc, scanEnd, created);
+
+    starts.remove(lo, hi - lo);
+    starts.insert(lo, created.size(), 0);
+    std::copy(created.cbegin(), created.cend(), starts.begin() + lo);
+    if (delta != 0) {
+        for (auto it = starts.begin() + lo + created.size(); it != starts.end(); ++it)
+            *it += delta;
+    }
+    indexedLength = n;
+
+    if (starts.constLast() > n)
+        rebuild(string);
+}
