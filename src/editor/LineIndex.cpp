@@ -48,13 +48,18 @@ void LineIndex::apply(Range edited, qsizetype delta, const QString &string)
     QList<qsizetype> created;
     appendLineStarts(string, loc, scanEnd, created);
 
-    starts.remove(lo, hi - lo);
-    starts.insert(lo, created.size(), 0);
-    std::copy(created.cbegin(), created.cend(), starts.begin() + lo);
-    if (delta != 0) {
-        for (auto it = starts.begin() + lo + created.size(); it != starts.end(); ++it)
-            *it += delta;
-    }
+    // Entries are overwritten in place and the tail moves only when the
+    // number of lines changed: typing within a line moves nothing.
+    const qsizetype replaced = hi - lo;
+    const qsizetype kept = std::min(replaced, created.size());
+    if (replaced > kept)
+        starts.remove(lo + kept, replaced - kept);
+    else if (created.size() > kept)
+        starts.insert(lo + kept, created.size() - kept, 0);
+    qsizetype *const entries = starts.data();
+    std::copy(created.cbegin(), created.cend(), entries + lo);
+    if (delta != 0)
+        std::for_each(entries + lo + created.size(), entries + starts.size(), [delta](qsizetype &e) { e += delta; });
     indexedLength = n;
 
     if (starts.constLast() > n)

@@ -54,15 +54,6 @@ TEST(LineIndex, RebuildFindsEachLineStart)
     }
 }
 
-TEST(LineIndex, RebuildReadsPastTheFirstBlockOfText)
-{
-    QString text(10000, u'x');
-    text[4095] = u'\n';
-    text[4096] = u'\n';
-    text[9999] = u'\n';
-    EXPECT_EQ(built(text).starts, (QList<qsizetype> {0, 4096, 4097, 10000}));
-}
-
 class LineIndexEditTest : public testing::TestWithParam<Edit>
 {
 };

@@ -1,5 +1,7 @@
 #include "TaggedText.h"
 
+#include <QtConcurrent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +102,20 @@ TEST(SyntaxRules, SpansComeRuleByRuleInPaintingOrder)
 {
     EXPECT_EQ(SyntaxRules::spans(Language::swift, QStringLiteral("f(\"a\") // c")),
               (QList<Span> {{0, 1, Role::function}, {2, 3, Role::string}, {7, 4, Role::comment}}));
+}
+
+TEST(SyntaxRules, WorkerThreadsColourLikeTheMainThread)
+{
+    // Each language's rules are first built here by several threads at once.
+    const QString text = QStringLiteral("func f() { return \"a\" } // x\n#define X 1\n{\"k\": [1, true]}");
+    const QList<Language> languages = Languages::allCases();
+    QList<Language> repeated;
+    for (int i = 0; i < 8; ++i)
+        repeated += languages;
+    const QList<QList<Span>> onWorkers =
+        QtConcurrent::blockingMapped(repeated, [&](Language language) { return SyntaxRules::spans(language, text); });
+    for (qsizetype i = 0; i < repeated.size(); ++i)
+        EXPECT_EQ(onWorkers.at(i), SyntaxRules::spans(repeated.at(i), text)) << rawValue(repeated.at(i)).toStdString();
 }
 
 // The table matches strings possessively; each must find exactly what its
