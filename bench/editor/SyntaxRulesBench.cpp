@@ -105,9 +105,28 @@ void BM_CSpans(benchmark::State &state)
     spansOver(state, Language::c, cText());
 }
 
+const QString &longWordText()
+{
+    static const QString text = QString(textLength - 4, u'a') + QStringLiteral(" x {");
+    return text;
+}
+
+void BM_LongWordKeywordScanBaseline(benchmark::State &state)
+{
+    keywordBaseline(state, longWordText());
+}
+
+// One word of half a million letters in a style sheet.
+void BM_CssSpansOverALongWord(benchmark::State &state)
+{
+    spansOver(state, Language::css, longWordText());
+}
+
 } // namespace
 
 BENCHMARK(BM_SwiftKeywordScanBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwiftSpans)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CKeywordScanBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CSpans)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongWordKeywordScanBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CssSpansOverALongWord)->Unit(benchmark::kMillisecond);

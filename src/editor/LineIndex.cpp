@@ -34,9 +34,9 @@ void LineIndex::apply(Range edited, qsizetype delta, const QString &string)
         return;
     }
 
-    // The text widget reports a replacement of the whole text as one unit
-    // longer than it is, in both the old and the new text; everything from
-    // `loc` on is then rescanned, which is right, but no further than the text.
+    // An edited range that runs past the end (the text widget reports a text
+    // it sets as one unit longer than it is) means that everything from `loc`
+    // on changed: it is rescanned up to the end of the text and no further.
     const qsizetype scanEnd = std::min(loc + edited.length, n);
     const qsizetype oldEnd = loc + removed;
 

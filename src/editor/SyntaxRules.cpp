@@ -117,7 +117,11 @@ QList<Rule> build(Language language)
             .add(QStringLiteral(R"re(<!--[\s\S]*?-->)re"), Role::comment);
         break;
     case Language::css:
-        list.add(QStringLiteral(R"re([.#]?[A-Za-z_][A-Za-z0-9_-]*(?=\s*\{))re"), Role::keyword)
+        // A selector is tried only from the first letter of a word: tried from
+        // every letter, a long word costs the square of its length (a minute
+        // for 65,536 letters), and a later start in the same word cannot match
+        // where the first one failed, since all end where the word ends.
+        list.add(QStringLiteral(R"re([.#]?(?<![A-Za-z_])[A-Za-z_][A-Za-z0-9_-]*+(?=\s*\{))re"), Role::keyword)
             .add(QStringLiteral(R"re(\b[a-z-]+(?=\s*:))re"), Role::function)
             .add(QStringLiteral(R"re(@[a-z-]+)re"), Role::keyword)
             .add(QStringLiteral(R"re(#[0-9a-fA-F]{3,8}\b|)re") + number, Role::number)

@@ -2,6 +2,8 @@
 
 #include <QtConcurrent>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -189,6 +191,22 @@ TEST(SyntaxRules, PossessiveStringPatternsMatchLikeTheirBacktrackingForms)
             EXPECT_TRUE(actual.completed);
             EXPECT_EQ(actual.matches, expected.matches);
         }
+    }
+}
+
+TEST(SyntaxRules, CssSelectorsTriedFromWordStartsMatchLikeTheBacktrackingForm)
+{
+    const QString fromWordStarts = QStringLiteral(R"re([.#]?(?<![A-Za-z_])[A-Za-z_][A-Za-z0-9_-]*+(?=\s*\{))re");
+    const QString everywhere = QStringLiteral(R"re([.#]?[A-Za-z_][A-Za-z0-9_-]*(?=\s*\{))re");
+    EXPECT_TRUE(tableUses(fromWordStarts));
+    std::mt19937 random(19);
+    const QString alphabet = QStringLiteral("aZ_9-.# {\n\tы");
+    for (int i = 0; i < 20000; ++i) {
+        QString input;
+        for (int length = int(random() % 14); length > 0; --length)
+            input += alphabet.at(random() % alphabet.size());
+        ASSERT_EQ(enumerate(fromWordStarts, input).matches, enumerate(everywhere, input).matches)
+            << input.toStdString();
     }
 }
 
