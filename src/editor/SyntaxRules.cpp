@@ -7,14 +7,14 @@ namespace SyntaxRules {
 
 namespace {
 
+const QString call = QStringLiteral(R"re(\b[A-Za-z_][A-Za-z0-9_]*(?=\s*\())re");
+const QString number =
+    QStringLiteral(R"re(\b(?:0[xXbBoO][0-9a-fA-F_]+|\d[\d_]*(?:\.\d[\d_]*)?(?:[eE][+-]?\d+)?)\b)re");
 // Strings and template literals are matched possessively: the backtracking
 // form keeps one engine frame per character of the body and overflows the
 // engine's stack on a string of about half a million units, which would end
 // the colouring of that rule for the rest of the text. Both forms match the
 // same text, since a string can only end at the first unescaped quote.
-const QString call = QStringLiteral(R"re(\b[A-Za-z_][A-Za-z0-9_]*(?=\s*\())re");
-const QString number =
-    QStringLiteral(R"re(\b(?:0[xXbBoO][0-9a-fA-F_]+|\d[\d_]*(?:\.\d[\d_]*)?(?:[eE][+-]?\d+)?)\b)re");
 const QString doubleQuoted = QStringLiteral(R"re("(?:[^"\\\n]++|\\.)*+")re");
 const QString singleQuoted = QStringLiteral(R"re('(?:[^'\\\n]++|\\.)*+')re");
 const QString lineComment = QStringLiteral(R"re(//[^\n]*)re");
@@ -117,10 +117,11 @@ QList<Rule> build(Language language)
             .add(QStringLiteral(R"re(<!--[\s\S]*?-->)re"), Role::comment);
         break;
     case Language::css:
-        // A selector is tried only from the first letter of a word: tried from
-        // every letter, a long word costs the square of its length (a minute
-        // for 65,536 letters), and a later start in the same word cannot match
-        // where the first one failed, since all end where the word ends.
+        // A selector is not tried from a letter that follows a letter or "_":
+        // tried from every letter, a long word costs the square of its length
+        // (a minute for 65,536 letters), and such a start cannot match where
+        // the start one letter earlier failed, since both end where the word
+        // ends.
         list.add(QStringLiteral(R"re([.#]?(?<![A-Za-z_])[A-Za-z_][A-Za-z0-9_-]*+(?=\s*\{))re"), Role::keyword)
             .add(QStringLiteral(R"re(\b[a-z-]+(?=\s*:))re"), Role::function)
             .add(QStringLiteral(R"re(@[a-z-]+)re"), Role::keyword)
