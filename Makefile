@@ -39,7 +39,7 @@ test-sanitize: bootstrap
 bench: bootstrap
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSVANE_TESTS=OFF -DMOSSVANE_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS)
-	@for b in $(BENCH)/bench/mossvane_bench_*; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@for b in $(BENCH)/bench/mossvane_bench_*; do [ -f "$$b" ] && [ -x "$$b" ] || continue; echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
 
 clean:
 	rm -rf build

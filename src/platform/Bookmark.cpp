@@ -1,0 +1,26 @@
+#include "Bookmark.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace Bookmark {
+
+std::optional<QByteArray> create(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    return QDir::cleanPath(info.absoluteFilePath()).toUtf8();
+}
+
+std::optional<QString> resolve(const QByteArray &data)
+{
+    const QString path = QString::fromUtf8(data);
+    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+        return std::nullopt;
+    return QDir::cleanPath(path);
+}
+
+} // namespace Bookmark

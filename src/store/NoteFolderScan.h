@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// One listing of the notes folder: the ".txt" files (any letter case) in the
+// root and in each folder directly inside it, with their dates and sizes.
+// Hidden entries and deeper folders are left out. Only regular files, also
+// when reached through a symbolic link, are notes, so a FIFO, socket or
+// device is never opened; only real folders (not links) are subfolders.
+namespace NoteFolderScan {
+
+struct File
+{
+    QString url; // the root's path + "/" [+ subfolder + "/"] + name
+    QDateTime modifiedAt;
+    qint64 size = 0;
+    std::optional<QString> folder; // none for the root
+    std::optional<QString> head;   // decoded as NoteNaming::readHead does; only when asked for
+};
+
+struct Listing
+{
+    QList<File> files; // in listing order
+    QHash<QString, qsizetype> indexByURL;
+    QStringList folders; // in listing order
+    // Subfolders that exist but could not be listed: their notes are unknown,
+    // not gone.
+    QSet<QString> unreadableFolders;
+};
+
+// Reads the first `headBytes` of every file for which `wantsHead` holds,
+// while its folder is open.
+using HeadFilter = std::function<bool(const File &)>;
+
+// Nothing when the root exists but could not be listed (an I/O error, too
+// many open files). A root that is gone, or is not a folder, lists empty.
+std::optional<Listing> list(const QString &root, const HeadFilter &wantsHead, qsizetype headBytes);
+
+} // namespace NoteFolderScan

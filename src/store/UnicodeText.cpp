@@ -1,0 +1,98 @@
+#include "UnicodeText.h"
+
+#include <QHashFunctions>
+#include <QTextBoundaryFinder>
+
+#include <optional>
+
+namespace {
+
+template<typename Predicate>
+QString trimmed(QStringView text, Predicate isTrimmed)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimmed(text[begin]))
+        ++begin;
+    while (end > begin && isTrimmed(text[end - 1]))
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}
+
+// The position after the `count`th grapheme cluster, if there are that many.
+std::optional<qsizetype> nthBoundary(QStringView text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        end = finder.toNextBoundary();
+        if (end < 0)
+            return std::nullopt;
+    }
+    return end;
+}
+
+} // namespace
+
+namespace UnicodeText {
+
+QString graphemePrefix(const QString &text, qsizetype count)
+{
+    // Every cluster takes at least one UTF-16 unit.
+    if (text.size() <= count)
+        return text;
+    // The boundary finder analyses all the text it is given; a window is
+    // enough when the boundary found lies inside it, because a boundary
+    // depends only on what precedes it and the character after it.
+    const qsizetype window = count + count / 2 + 8;
+    if (window < text.size()) {
+        if (const std::optional<qsizetype> end = nthBoundary(QStringView(text).first(window), count);
+            end && *end < window)
+            return text.left(*end);
+    }
+    const std::optional<qsizetype> end = nthBoundary(text, count);
+    return end ? text.left(*end) : text;
+}
+
+bool canonicallyEqual(const QString &a, const QString &b)
+{
+    return a == b || a.normalized(QString::NormalizationForm_C) == b.normalized(QString::NormalizationForm_C);
+}
+
+size_t canonicalHash(const QString &text, size_t seed)
+{
+    return qHash(text.normalized(QString::NormalizationForm_C), seed);
+}
+
+bool isWhitespace(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool isWhitespaceOrNewline(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0085:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return isWhitespace(c);
+    }
+}
+
+QString trimmedWhitespace(QStringView text)
+{
+    return trimmed(text, isWhitespace);
+}
+
+QString trimmedWhitespaceAndNewlines(QStringView text)
+{
+    return trimmed(text, isWhitespaceOrNewline);
+}
+
+} // namespace UnicodeText
