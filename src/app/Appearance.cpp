@@ -15,66 +15,61 @@ const QPalette &platformPalette()
 
 constexpr int darkLightnessLimit = 128;
 
+struct PaletteRow
+{
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+    QRgb light;
+    QRgb dark;
+};
+
+// Every colour the Fusion style draws with, in its light and its dark form.
+constexpr PaletteRow paletteRows[] = {
+    {QPalette::All, QPalette::Window, qRgb(239, 239, 239), qRgb(45, 45, 45)},
+    {QPalette::All, QPalette::WindowText, qRgb(0, 0, 0), qRgb(230, 230, 230)},
+    {QPalette::All, QPalette::Base, qRgb(255, 255, 255), qRgb(30, 30, 30)},
+    {QPalette::All, QPalette::AlternateBase, qRgb(247, 247, 247), qRgb(40, 40, 40)},
+    {QPalette::All, QPalette::ToolTipBase, qRgb(255, 255, 220), qRgb(60, 60, 60)},
+    {QPalette::All, QPalette::ToolTipText, qRgb(0, 0, 0), qRgb(230, 230, 230)},
+    {QPalette::All, QPalette::PlaceholderText, qRgba(0, 0, 0, 128), qRgba(230, 230, 230, 128)},
+    {QPalette::All, QPalette::Text, qRgb(0, 0, 0), qRgb(230, 230, 230)},
+    {QPalette::All, QPalette::Button, qRgb(239, 239, 239), qRgb(53, 53, 53)},
+    {QPalette::All, QPalette::ButtonText, qRgb(0, 0, 0), qRgb(230, 230, 230)},
+    {QPalette::All, QPalette::BrightText, qRgb(255, 255, 255), qRgb(255, 80, 80)},
+    {QPalette::All, QPalette::Light, qRgb(255, 255, 255), qRgb(75, 75, 75)},
+    {QPalette::All, QPalette::Midlight, qRgb(202, 202, 202), qRgb(62, 62, 62)},
+    {QPalette::All, QPalette::Mid, qRgb(184, 184, 184), qRgb(40, 40, 40)},
+    {QPalette::All, QPalette::Dark, qRgb(159, 159, 159), qRgb(25, 25, 25)},
+    {QPalette::All, QPalette::Shadow, qRgb(118, 118, 118), qRgb(0, 0, 0)},
+    {QPalette::All, QPalette::Highlight, qRgb(48, 140, 198), qRgb(38, 110, 170)},
+    {QPalette::All, QPalette::HighlightedText, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+    {QPalette::All, QPalette::Link, qRgb(0, 0, 255), qRgb(90, 160, 255)},
+    {QPalette::All, QPalette::LinkVisited, qRgb(255, 0, 255), qRgb(190, 130, 255)},
+    {QPalette::Disabled, QPalette::WindowText, qRgb(190, 190, 190), qRgb(120, 120, 120)},
+    {QPalette::Disabled, QPalette::Text, qRgb(190, 190, 190), qRgb(120, 120, 120)},
+    {QPalette::Disabled, QPalette::ButtonText, qRgb(190, 190, 190), qRgb(120, 120, 120)},
+};
+
+QPalette paletteFor(bool dark)
+{
+    QPalette palette;
+    for (const PaletteRow &row : paletteRows)
+        palette.setColor(row.group, row.role, QColor::fromRgba(dark ? row.dark : row.light));
+    return palette;
+}
+
 } // namespace
 
 namespace Appearance {
 
 QPalette lightPalette()
 {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(239, 239, 239));
-    p.setColor(QPalette::WindowText, QColor(0, 0, 0));
-    p.setColor(QPalette::Base, QColor(255, 255, 255));
-    p.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
-    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
-    p.setColor(QPalette::ToolTipText, QColor(0, 0, 0));
-    p.setColor(QPalette::PlaceholderText, QColor(0, 0, 0, 128));
-    p.setColor(QPalette::Text, QColor(0, 0, 0));
-    p.setColor(QPalette::Button, QColor(239, 239, 239));
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 0));
-    p.setColor(QPalette::BrightText, QColor(255, 255, 255));
-    p.setColor(QPalette::Light, QColor(255, 255, 255));
-    p.setColor(QPalette::Midlight, QColor(202, 202, 202));
-    p.setColor(QPalette::Mid, QColor(184, 184, 184));
-    p.setColor(QPalette::Dark, QColor(159, 159, 159));
-    p.setColor(QPalette::Shadow, QColor(118, 118, 118));
-    p.setColor(QPalette::Highlight, QColor(48, 140, 198));
-    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    p.setColor(QPalette::Link, QColor(0, 0, 255));
-    p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(190, 190, 190));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(190, 190, 190));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(190, 190, 190));
-    return p;
+    return paletteFor(false);
 }
 
 QPalette darkPalette()
 {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(45, 45, 45));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 30));
-    p.setColor(QPalette::AlternateBase, QColor(40, 40, 40));
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 60));
-    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    p.setColor(QPalette::PlaceholderText, QColor(230, 230, 230, 128));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(53, 53, 53));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::BrightText, QColor(255, 80, 80));
-    p.setColor(QPalette::Light, QColor(75, 75, 75));
-    p.setColor(QPalette::Midlight, QColor(62, 62, 62));
-    p.setColor(QPalette::Mid, QColor(40, 40, 40));
-    p.setColor(QPalette::Dark, QColor(25, 25, 25));
-    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
-    p.setColor(QPalette::Highlight, QColor(38, 110, 170));
-    p.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
-    p.setColor(QPalette::Link, QColor(90, 160, 255));
-    p.setColor(QPalette::LinkVisited, QColor(190, 130, 255));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    return p;
+    return paletteFor(true);
 }
 
 bool isDark(AppearanceMode mode)
