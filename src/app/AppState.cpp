@@ -40,6 +40,26 @@ bool hasAtLeastCharacters(const QString &text, qsizetype count)
     return found >= count;
 }
 
+// The size of the text's UTF-8 form, counted without making it.
+qint64 utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3; // a lone surrogate is written as U+FFFD
+        }
+    }
+    return size;
+}
+
 void startSingleShot(QTimer &timer, std::chrono::milliseconds delay)
 {
     timer.setSingleShot(true);
@@ -57,8 +77,6 @@ std::pair<qsizetype, qsizetype> lineRange(const QString &text, qsizetype index)
     qsizetype start = index;
     while (start > 0 && !isBreak(text.at(start - 1)))
         --start;
-    if (start > 0 && start < text.size() && text.at(start - 1) == u'\r' && text.at(start) == u'\n')
-        start = index;
     qsizetype end = index;
     while (end < text.size() && !isBreak(text.at(end)))
         ++end;
@@ -328,7 +346,7 @@ void AppState::flushCore(bool background)
             return;
         path = note->url;
     }
-    if (background && text.toUtf8().size() >= m_thresholds.backgroundBytes) {
+    if (background && utf8Size(text) >= m_thresholds.backgroundBytes) {
         enqueueWrite(text, path, crlf);
     } else {
         // A synchronous write must not be overtaken by an earlier background

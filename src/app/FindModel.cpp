@@ -18,7 +18,7 @@ void FindModel::setTextView(EditorTextView *view)
     m_textViewObject = view ? view->viewObject() : nullptr;
 }
 
-void FindModel::setVisible(bool visible)
+void FindModel::setIsVisible(bool visible)
 {
     if (m_isVisible == visible)
         return;

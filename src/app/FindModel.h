@@ -10,7 +10,7 @@ class EditorTextView;
 class FindModel : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(bool isVisible READ isVisible WRITE setVisible NOTIFY isVisibleChanged)
+    Q_PROPERTY(bool isVisible READ isVisible WRITE setIsVisible NOTIFY isVisibleChanged)
 
 public:
     explicit FindModel(QObject *parent = nullptr);
@@ -20,7 +20,7 @@ public:
     void setTextView(EditorTextView *view);
 
     bool isVisible() const { return m_isVisible; }
-    void setVisible(bool visible);
+    void setIsVisible(bool visible);
 
 Q_SIGNALS:
     void isVisibleChanged();
