@@ -24,7 +24,9 @@ void replaceFile(const QString &path, const QByteArray &bytes)
 
 TEST(AppStateExternalChanges, AnOutsideSaveReloadsACleanFileAndWarnsADirtyOne)
 {
-    const auto state = makeState();
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.autosaveDelay = std::chrono::seconds(30); // the edit below stays unwritten
+    const auto state = makeState(thresholds);
     const QString path = TestEnvironment::scratch() + QStringLiteral("/watched.txt");
     replaceFile(path, "first");
     state->openFile(path);

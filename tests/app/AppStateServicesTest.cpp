@@ -41,23 +41,25 @@ TEST(AppStateStatistics, AfterALoadAndAfterTypingTheNewestTextIsCounted)
 
 TEST(AppStateNotices, ANewerNoticeReplacesTheOlderAndLivesItsFullTime)
 {
-    const auto state = makeState(); // notices live 400 ms here
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.noticeLifetime = std::chrono::milliseconds(1000);
+    const auto state = makeState(thresholds);
     QElapsedTimer clock;
     state->showNotice(QStringLiteral("first"));
-    TestEnvironment::spin(250);
+    TestEnvironment::spin(500);
     state->showNotice(QStringLiteral("second"));
     clock.start();
     EXPECT_EQ(state->notice(), QStringLiteral("second"));
-    TestEnvironment::spin(250);
+    TestEnvironment::spin(600);
     EXPECT_EQ(state->notice(), QStringLiteral("second")) << "the first notice's time does not end it";
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->notice(); }));
-    EXPECT_GE(clock.elapsed(), 390);
+    EXPECT_GE(clock.elapsed(), 990);
 
     state->showNotice(QStringLiteral("third"));
     state->clearNotice();
     EXPECT_FALSE(state->notice());
     state->showNotice(QStringLiteral("fourth"));
-    TestEnvironment::spin(250);
+    TestEnvironment::spin(500);
     EXPECT_EQ(state->notice(), QStringLiteral("fourth"));
 }
 
@@ -151,14 +153,16 @@ TEST(AppStateWriting, LeavingAnEditedNoteWritesItAndAFailedWriteStaysDirty)
 TEST(AppStateWriting, TheAutosaveWritesOnceAfterTheLastEdit)
 {
     writeNote(QStringLiteral("Note.txt"), "Note", 10);
-    const auto state = makeState(); // the autosave waits 80 ms here
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.autosaveDelay = std::chrono::milliseconds(300);
+    const auto state = makeState(thresholds);
     TestTextView view;
     state->findModel().setTextView(&view);
     const QString path = state->store().notes().first().url;
     for (int i = 0; i < 5; ++i) {
         view.text += u'x';
         state->editorTextDidChange();
-        TestEnvironment::spin(30);
+        TestEnvironment::spin(60);
         EXPECT_EQ(fileBytes(path), QByteArray("Note"));
     }
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
