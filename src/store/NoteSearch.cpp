@@ -110,7 +110,7 @@ std::optional<QByteArray> readForSearch(const QString &path, qint64 sizeLimit)
         return std::nullopt;
     struct stat status {};
     const bool sized = ::fstat(fd, &status) == 0;
-    if ((sized && (!S_ISREG(status.st_mode) || status.st_size > sizeLimit))) {
+    if (sized && (!S_ISREG(status.st_mode) || status.st_size > sizeLimit)) {
         ::close(fd);
         return std::nullopt;
     }
