@@ -88,10 +88,14 @@ TEST(AppStateStartUp, DarkAppearanceTakesEffectAndSystemFollowsThePlatform)
     state->setAppearanceMode(AppearanceMode::light);
     EXPECT_GT(QGuiApplication::palette().color(QPalette::Window).lightness(), 128);
     EXPECT_EQ(UserDefaults::string(QStringLiteral("appearanceMode")), QStringLiteral("light"));
-    // No desktop portal answers in a test: "system" goes by the platform's
-    // own palette, which is light under the offscreen platform.
+    // Without a session bus no desktop portal answers: "system" goes by the
+    // platform's own palette, which is light under the offscreen platform.
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     state->setAppearanceMode(AppearanceMode::system);
     EXPECT_GT(QGuiApplication::palette().color(QPalette::Window).lightness(), 128);
+    if (!bus.isEmpty())
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
 TEST(AppStateStartUp, OnlyChangesNotifyButPersistedTogglesAlwaysWrite)

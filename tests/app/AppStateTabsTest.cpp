@@ -247,6 +247,16 @@ TEST(AppStateTabs, OpeningAFifoShowsANoticeInsteadOfReading)
     EXPECT_EQ(state->tabs().size(), 1);
     ASSERT_TRUE(state->notice());
     EXPECT_TRUE(state->notice()->contains(QStringLiteral("pipe.txt")));
+
+    // A file that became a FIFO after its tab was opened loads as empty.
+    const QString file = TestEnvironment::scratch() + QStringLiteral("/swapped.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    state->openFile(file);
+    QFile::remove(file);
+    ASSERT_EQ(mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    state->loadCurrent();
+    EXPECT_EQ(state->currentText(), QString());
+    EXPECT_FALSE(state->isLoading());
 }
 
 } // namespace
