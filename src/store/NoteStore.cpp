@@ -240,6 +240,8 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
 
 void NoteStore::deleteNote(const Note &note)
 {
+    // `note` may be an element of the list this function changes.
+    const QUuid id = note.id;
     // A file that is not there any more needs no Trash: the note just goes.
     const QFileInfo file(note.url);
     if (file.exists() || file.isSymLink()) {
@@ -248,8 +250,8 @@ void NoteStore::deleteNote(const Note &note)
             return;
         }
     }
-    cancelRename(note.id);
-    if (m_notes.removeIf([&note](const Note &n) { return n.id == note.id; }) > 0)
+    cancelRename(id);
+    if (m_notes.removeIf([id](const Note &n) { return n.id == id; }) > 0)
         Q_EMIT notesChanged();
 }
 
