@@ -1,11 +1,12 @@
 #include "Language.h"
 
+#include "UnicodeText.h"
+
 #include "platform/Regex.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -177,15 +178,8 @@ Language sniff(QStringView text)
 
 QStringView sniffPrefix(const QString &text)
 {
-    // Each grapheme is at least one unit: a short text needs no boundary scan.
-    if (text.size() <= sniffLength)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (count < sniffLength && finder.toNextBoundary() >= 0)
-        ++count;
-    const qsizetype end = finder.position() < 0 ? text.size() : finder.position();
-    return QStringView(text).left(end);
+    // The cut looks at the beginning only, so a long text costs no more.
+    return QStringView(text).first(UnicodeText::graphemePrefix(text, sniffLength).size());
 }
 
 } // namespace Languages
