@@ -90,7 +90,9 @@ std::optional<QString> move(const QString &from, const QString &to)
 std::optional<QString> copy(const QString &from, const QString &to)
 {
     const char *what = "не удалось скопировать «%1» в «%2»: %3";
-    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO put where a file was cannot hang the open;
+    // anything but a regular file is then refused unread.
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (source < 0)
         return failure(what, from, to, errno);
     QFile in;

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -114,10 +115,14 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
     const QString name = info.fileName();
     // An existing file is replaced through ".mv-<UUID>.tmp"; a new one through
     // a hidden name of its own, so that no ".mv-" file ever appears for it.
+    // That name must itself fit the file system, also for the longest target
+    // name it takes.
     const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    const QString temporary = existing ? QString(folder + u"/.mv-" + uuid + u".tmp")
-                                       : QString(folder + u"/." + name + u'.' + uuid.left(8) + u".new");
-    const QByteArray temporaryPath = QFile::encodeName(temporary);
+    QString hidden = existing ? QString(u".mv-" + uuid + u".tmp")
+                              : QString(u'.' + name + u'.' + uuid.left(8) + u".new");
+    if (QFile::encodeName(hidden).size() > NAME_MAX)
+        hidden = u'.' + uuid + u".new";
+    const QByteArray temporaryPath = QFile::encodeName(folder + u'/' + hidden);
 
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
     const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existing ? 0600 : mode);

@@ -53,7 +53,11 @@ std::unique_ptr<FSWatcher> FSWatcher::create(const QString &path, Events events,
         subscription = InotifyHub::instance().subscribe(nativePath, folderMask(events) | IN_ONLYDIR, std::nullopt,
                                                         std::move(handler));
     } else {
-        const QFileInfo info(path);
+        // A file reached through a symbolic link changes where the link's
+        // target lies, so that is the folder to watch.
+        const QFileInfo info(QFileInfo(path).canonicalFilePath());
+        if (info.filePath().isEmpty())
+            return nullptr;
         subscription = InotifyHub::instance().subscribe(QFile::encodeName(info.absolutePath()),
                                                         fileMask(events) | IN_ONLYDIR,
                                                         QFile::encodeName(info.fileName()), std::move(handler));

@@ -12,7 +12,8 @@
 //
 // A file is watched through its folder, filtered by its name, so the watch
 // keeps reporting after another program replaces the file atomically,
-// deletes it or renames it away, and reports a new file of that name.
+// deletes it or renames it away, and reports a new file of that name. For a
+// symbolic link that is the folder and name of the file it leads to.
 class FSWatcher
 {
 public:

@@ -1,5 +1,6 @@
 #include "Language.h"
 
+
 #include "platform/Regex.h"
 
 #include <QCoreApplication>

@@ -43,11 +43,14 @@ QString graphemePrefix(const QString &text, qsizetype count)
         return text;
     // The boundary finder analyses all the text it is given; a window is
     // enough when the boundary found lies inside it, because a boundary
-    // depends only on what precedes it and the character after it.
-    const qsizetype window = count + count / 2 + 8;
-    if (window < text.size()) {
+    // depends only on what precedes it and the character after it. That
+    // character must lie whole in the window: the first half of a surrogate
+    // pair alone would read as a break where a modifier follows. A window
+    // too short for characters of several units each is doubled, so the
+    // cost follows the prefix and never the whole text.
+    for (qsizetype window = count + count / 2 + 8; window < text.size(); window *= 2) {
         if (const std::optional<qsizetype> end = nthBoundary(QStringView(text).first(window), count);
-            end && *end < window)
+            end && *end + 1 < window)
             return text.left(*end);
     }
     const std::optional<qsizetype> end = nthBoundary(text, count);

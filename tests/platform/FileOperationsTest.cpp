@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using FileFixtures::readFile;
 using FileFixtures::writeFile;
 
@@ -74,4 +76,10 @@ TEST(FileOperations, CopiesIntoANewFileOnly)
     EXPECT_EQ(readFile(dir + u"/Taken.txt"), "mine");
     EXPECT_TRUE(FileOperations::copy(dir + u"/Gone.txt", dir + u"/New.txt").has_value());
     EXPECT_FALSE(QFile::exists(dir + u"/New.txt"));
+
+    // Another program may put a FIFO where a note was: opening it to read
+    // would wait for a writer for ever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir + u"/Pipe.txt").constData(), 0600), 0);
+    EXPECT_TRUE(FileOperations::copy(dir + u"/Pipe.txt", dir + u"/Pipe copy.txt").has_value());
+    EXPECT_FALSE(QFile::exists(dir + u"/Pipe copy.txt"));
 }

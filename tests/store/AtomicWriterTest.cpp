@@ -102,6 +102,17 @@ TEST(AtomicWriter, NewFileNeverShowsAReplacementTemporary)
     EXPECT_EQ(readAll(path), QByteArray("hello"));
 }
 
+TEST(AtomicWriter, ANewFileMayHaveTheLongestNameTheFileSystemTakes)
+{
+    const QString folder = TestEnvironment::scratch();
+    // 255 bytes in UTF-8, as a conflict copy of a long-named note gets.
+    const QString name = QStringLiteral("\u0416").repeated(125) + QStringLiteral("x.txt");
+    ASSERT_EQ(QFile::encodeName(name).size(), 255);
+    EXPECT_EQ(AtomicWriter::write(QStringLiteral("mine"), folder + u'/' + name, false), std::nullopt);
+    EXPECT_EQ(entries(folder), QStringList {name});
+    EXPECT_EQ(readAll(folder + u'/' + name), QByteArray("mine"));
+}
+
 TEST(AtomicWriter, ReplacingGoesThroughAHiddenTemporaryAndLeavesNothingBehind)
 {
     const QString folder = TestEnvironment::scratch();

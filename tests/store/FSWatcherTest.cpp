@@ -106,6 +106,21 @@ TEST(FSWatcher, FileWatcherKeepsReportingAfterReplaceDeleteAndRename)
     EXPECT_TRUE(calls.arriveAfter([&] { QFile::remove(path); }));
 }
 
+TEST(FSWatcher, AFileOpenedThroughALinkIsWatchedWhereItsTextLives)
+{
+    const QString real = TestEnvironment::scratch() + QStringLiteral("/doc.txt");
+    const QString link = TestEnvironment::scratch() + QStringLiteral("/link.txt");
+    writeFile(real, "first");
+    ASSERT_TRUE(QFile::link(real, link));
+    Calls calls;
+    const auto watcher =
+        FSWatcher::create(link, FSWatcher::Write | FSWatcher::Delete | FSWatcher::Rename, calls.handler());
+    ASSERT_NE(watcher, nullptr);
+
+    EXPECT_TRUE(calls.arriveAfter([&] { writeFile(real, "overwritten by another program"); }));
+    EXPECT_TRUE(calls.arriveAfter([&] { QFile::remove(real); }));
+}
+
 TEST(FSWatcher, FileWatcherIgnoresOtherFilesOfItsFolder)
 {
     const QString folder = TestEnvironment::scratch();

@@ -97,6 +97,8 @@ TEST(AvailableURL, FoldersDanglingLinksAndOtherSpellingsTakeANameToo)
 
 TEST(TitleAndPreview, TakesTheFirstNonBlankLineAndTheRest)
 {
+    const QString thumbsUp = QStringLiteral("\U0001F44D");
+    const QString skinTone = QStringLiteral("\U0001F3FB");
     struct Case
     {
         const char *name;
@@ -117,6 +119,11 @@ TEST(TitleAndPreview, TakesTheFirstNonBlankLineAndTheRest)
          QString(80, u'y')},
         {"graphemesCountAsOne", QStringLiteral("e\u0301").repeated(90), QStringLiteral("e\u0301").repeated(80),
          QString()},
+        // The 80th character, a thumbs-up with a skin-tone modifier, ends
+        // where a shortcut through the text's first units would cut it.
+        {"aModifierStaysWithTheLastCharacter",
+         QString(33, u'a') + thumbsUp.repeated(47) + skinTone + QStringLiteral("tail"),
+         QString(33, u'a') + thumbsUp.repeated(47) + skinTone, QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
