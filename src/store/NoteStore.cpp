@@ -4,13 +4,25 @@
 #include "NoteOrder.h"
 #include "UnicodeText.h"
 
+#include "AtomicWriter.h"
+
 #include "platform/Bookmark.h"
+#include "platform/FileOperations.h"
+#include "platform/Regex.h"
+#include "platform/SystemLog.h"
+#include "platform/Trash.h"
 #include "platform/UserDefaults.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -34,6 +46,18 @@ QString defaultFolder()
                         + QStringLiteral("/Notes"));
 }
 
+// Titles and previews of a written text come from its beginning only.
+constexpr qsizetype headCharacters = 1024;
+
+// The date the file system gave the file just written: a coarse clock or a
+// write that ended later must not make the program's own save look like an
+// outside change at the next rescan.
+QDateTime writtenAt(const QString &path)
+{
+    const QDateTime date = QFileInfo(path).lastModified().toUTC();
+    return date.isValid() ? date : QDateTime::currentDateTimeUtc();
+}
+
 bool changedOutside(const Note &note, const NoteFolderScan::File &file)
 {
     return qAbs(note.modifiedAt.msecsTo(file.modifiedAt)) > dateToleranceMs || note.byteSize != file.size;
@@ -48,7 +72,12 @@ NoteStore::NoteStore(QObject *parent)
 
 NoteStore::NoteStore(const Delays &delays, QObject *parent)
     : QObject(parent)
+    , m_delays(delays)
 {
+    m_searchTask.setSingleShot(true);
+    m_searchTask.setTimerType(Qt::PreciseTimer);
+    m_searchTask.setInterval(delays.search);
+    connect(&m_searchTask, &QTimer::timeout, this, &NoteStore::runContentSearch);
     m_syncTask.setSingleShot(true);
     m_syncTask.setTimerType(Qt::PreciseTimer);
     m_syncTask.setInterval(delays.sync);
@@ -67,7 +96,10 @@ NoteStore::NoteStore(const Delays &delays, QObject *parent)
     syncFromDisk();
 }
 
-NoteStore::~NoteStore() = default;
+NoteStore::~NoteStore()
+{
+    cancelSearch();
+}
 
 bool NoteStore::setFolder(const QString &url)
 {
@@ -186,6 +218,312 @@ void NoteStore::scheduleSync()
     m_syncTask.start();
 }
 
+Note NoteStore::createNote(const std::optional<QString> &folder)
+{
+    const QString url = availableURL(QStringLiteral("Untitled"), folder ? subfolderPath(*folder) : m_folderURL);
+    // NewOnly: a name taken since the check is never truncated. When the
+    // empty file cannot be made, the note's first save creates it.
+    QFile file(url);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.close();
+    const Note note {QUuid::createUuid(), url, QStringLiteral("Untitled"), QString(), writtenAt(url), 0, folder};
+    m_notes.prepend(note);
+    Q_EMIT notesChanged();
+    return note;
+}
+
+std::optional<Note> NoteStore::note(const QUuid &id) const
+{
+    const qsizetype index = indexOfNote(id);
+    return index < 0 ? std::nullopt : std::optional<Note>(m_notes.at(index));
+}
+
+void NoteStore::deleteNote(const Note &note)
+{
+    // A file that is not there any more needs no Trash: the note just goes.
+    const QFileInfo file(note.url);
+    if (file.exists() || file.isSymLink()) {
+        if (const std::optional<QString> failure = Trash::moveToTrash(note.url)) {
+            SystemLog::write(u"Mossvane: move to Trash failed: " + *failure);
+            return;
+        }
+    }
+    cancelRename(note.id);
+    if (m_notes.removeIf([&note](const Note &n) { return n.id == note.id; }) > 0)
+        Q_EMIT notesChanged();
+}
+
+void NoteStore::refreshMetadata(const QUuid &id, const QString &text, bool crlf)
+{
+    const qsizetype index = indexOfNote(id);
+    if (index < 0)
+        return;
+    const NoteNaming::TitleAndPreview head = titleAndPreview(UnicodeText::graphemePrefix(text, headCharacters));
+    Note &note = m_notes[index];
+    note.title = head.title;
+    Q_EMIT notesChanged();
+    note.preview = head.preview;
+    Q_EMIT notesChanged();
+    note.modifiedAt = writtenAt(note.url);
+    Q_EMIT notesChanged();
+    note.byteSize = text.toUtf8().size() + (crlf ? text.count(u'\n') : 0);
+    Q_EMIT notesChanged();
+    NoteOrder::sortNewestFirst(m_notes);
+    Q_EMIT notesChanged();
+    scheduleRename(id);
+}
+
+void NoteStore::scheduleRename(const QUuid &id)
+{
+    QTimer *&task = m_renameTasks[id];
+    if (!task) {
+        task = new QTimer(this);
+        task->setSingleShot(true);
+        task->setTimerType(Qt::PreciseTimer);
+        task->setInterval(m_delays.rename);
+        connect(task, &QTimer::timeout, this, [this, id] { renameIfNeeded(id); });
+    }
+    task->start();
+}
+
+void NoteStore::cancelRename(const QUuid &id)
+{
+    // The task may be the one whose timeout is running this very call.
+    if (QTimer *task = m_renameTasks.take(id)) {
+        task->stop();
+        task->deleteLater();
+    }
+}
+
+void NoteStore::renameIfNeeded(const QUuid &id)
+{
+    cancelRename(id);
+    const qsizetype index = indexOfNote(id);
+    if (index < 0)
+        return;
+    Note &note = m_notes[index];
+    const QString desired = sanitizeFilename(note.title);
+    const QFileInfo file(note.url);
+    const QString current = file.completeBaseName();
+    static const std::optional<Regex> numberSuffix = Regex::compile(QStringLiteral("\\s\\d+$"));
+    QString stripped = current;
+    if (const std::optional<Regex::Match> suffix = numberSuffix->firstMatch(current))
+        stripped.truncate(suffix->start);
+    if (UnicodeText::canonicallyEqual(desired, current) || UnicodeText::canonicallyEqual(desired, stripped))
+        return;
+    const QString target = availableURL(desired, file.absolutePath());
+    if (const std::optional<QString> failure = FileOperations::move(note.url, target)) {
+        SystemLog::write(u"Mossvane: rename failed: " + *failure);
+        return;
+    }
+    note.url = target;
+    Q_EMIT notesChanged();
+}
+
+std::optional<QString> NoteStore::saveConflictCopy(const QString &text, const Note &note)
+{
+    const QFileInfo file(note.url);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm"));
+    const QString url = availableURL(file.completeBaseName() + u" (conflict " + stamp + u')', file.absolutePath());
+    if (AtomicWriter::write(text, url, false))
+        return std::nullopt;
+    NoteNaming::TitleAndPreview head = titleAndPreview(UnicodeText::graphemePrefix(text, headCharacters));
+    m_notes.prepend(Note {QUuid::createUuid(), url, std::move(head.title), std::move(head.preview), writtenAt(url),
+                          text.toUtf8().size(), note.folder});
+    Q_EMIT notesChanged();
+    return url;
+}
+
+void NoteStore::save(const QString &text, const QUuid &id)
+{
+    const qsizetype index = indexOfNote(id);
+    if (index < 0)
+        return;
+    if (const std::optional<QString> failure = AtomicWriter::write(text, m_notes.at(index).url, false)) {
+        SystemLog::write(u"Mossvane: save failed: " + *failure);
+        return;
+    }
+    refreshMetadata(id, text, false);
+}
+
+std::optional<Note> NoteStore::duplicate(const Note &note)
+{
+    const QFileInfo file(note.url);
+    const QString url = availableURL(file.completeBaseName() + u" copy", file.absolutePath());
+    if (FileOperations::copy(note.url, url))
+        return std::nullopt;
+    const Note copy {QUuid::createUuid(), url, note.title, note.preview, writtenAt(url), note.byteSize, note.folder};
+    m_notes.prepend(copy);
+    Q_EMIT notesChanged();
+    return copy;
+}
+
+void NoteStore::createFolder(const QString &typed)
+{
+    if (typed.isEmpty())
+        return;
+    const QString name = sanitizeFilename(typed);
+    if (!hasFolder(name)) {
+        // Its creation may fail; the next rescan lists the folders as the
+        // disk has them again.
+        QDir(m_folderURL).mkdir(name);
+        m_folders.append(name);
+        NoteOrder::sortFolders(m_folders);
+        Q_EMIT foldersChanged();
+    }
+    rebuildWatchers();
+}
+
+void NoteStore::renameFolder(const QString &current, const QString &typed)
+{
+    const QString name = sanitizeFilename(typed);
+    if (typed.isEmpty() || !m_folders.contains(current) || UnicodeText::canonicallyEqual(name, current)
+        || hasFolder(name))
+        return;
+    if (const std::optional<QString> failure = FileOperations::move(subfolderPath(current), subfolderPath(name))) {
+        SystemLog::write(u"Kaldry: rename folder failed: " + *failure);
+        return;
+    }
+    const QString prefix = subfolderPath(name) + u'/';
+    bool moved = false;
+    for (Note &note : m_notes) {
+        if (note.folder != current)
+            continue;
+        note.folder = name;
+        note.url = prefix + QFileInfo(note.url).fileName();
+        moved = true;
+    }
+    if (moved)
+        Q_EMIT notesChanged();
+    m_folders.removeAll(current);
+    m_folders.append(name);
+    NoteOrder::sortFolders(m_folders);
+    Q_EMIT foldersChanged();
+    rebuildWatchers();
+}
+
+void NoteStore::deleteFolder(const QString &name)
+{
+    // Only a listed subfolder: an empty or unknown name could reach the
+    // notes root itself.
+    if (!m_folders.contains(name))
+        return;
+    if (const std::optional<QString> failure = Trash::moveToTrash(subfolderPath(name))) {
+        SystemLog::write(u"Mossvane: move to Trash failed: " + *failure);
+        return;
+    }
+    QList<QUuid> removed;
+    for (const Note &note : std::as_const(m_notes)) {
+        if (note.folder == name)
+            removed.append(note.id);
+    }
+    for (const QUuid &id : std::as_const(removed))
+        cancelRename(id);
+    if (m_notes.removeIf([&name](const Note &note) { return note.folder == name; }) > 0)
+        Q_EMIT notesChanged();
+    m_folders.removeAll(name);
+    Q_EMIT foldersChanged();
+    rebuildWatchers();
+    if (!removed.isEmpty() && onExternalChanges)
+        onExternalChanges({}, removed);
+}
+
+void NoteStore::moveNote(const QUuid &id, const std::optional<QString> &folder)
+{
+    const qsizetype index = indexOfNote(id);
+    if (index < 0)
+        return;
+    Note &note = m_notes[index];
+    if (note.folder == folder)
+        return;
+    const QString target = availableURL(QFileInfo(note.url).completeBaseName(),
+                                        folder ? subfolderPath(*folder) : m_folderURL);
+    if (const std::optional<QString> failure = FileOperations::move(note.url, target)) {
+        SystemLog::write(u"Kaldry: move note failed: " + *failure);
+        return;
+    }
+    note.url = target;
+    note.folder = folder;
+    Q_EMIT notesChanged();
+}
+
+void NoteStore::updateSearch(const QString &query)
+{
+    setSearchQuery(query);
+    cancelSearch();
+    setContentMatchIDs({});
+    const QString trimmed = UnicodeText::trimmedWhitespace(query);
+    if (trimmed.isEmpty())
+        return;
+    m_searchNeedle = NoteSearch::folded(trimmed);
+    m_searchSnapshot.clear();
+    m_searchSnapshot.reserve(m_notes.size());
+    for (const Note &note : std::as_const(m_notes))
+        m_searchSnapshot.append({note.id, note.url});
+    m_searchTask.start();
+}
+
+QList<Note> NoteStore::filteredNotes() const
+{
+    const QString query = NoteSearch::folded(UnicodeText::trimmedWhitespace(m_searchQuery));
+    if (query.isEmpty())
+        return m_notes;
+    QList<Note> found;
+    for (const Note &note : m_notes) {
+        if (NoteSearch::contains(NoteSearch::folded(note.title), query)
+            || NoteSearch::contains(NoteSearch::folded(note.preview), query) || m_contentMatchIDs.contains(note.id))
+            found.append(note);
+    }
+    return found;
+}
+
+void NoteStore::runContentSearch()
+{
+    const QString needle = std::exchange(m_searchNeedle, QString());
+    const QList<NoteSearch::Candidate> snapshot = std::exchange(m_searchSnapshot, {});
+    auto *watcher = new QFutureWatcher<QSet<QUuid>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        // A search that was replaced or canceled meanwhile publishes nothing.
+        if (watcher != m_searchRun)
+            return;
+        m_searchRun = nullptr;
+        watcher->deleteLater();
+        if (!watcher->isCanceled() && watcher->future().resultCount() > 0)
+            setContentMatchIDs(watcher->result());
+    });
+    m_searchRun = watcher;
+    watcher->setFuture(QtConcurrent::run([needle, snapshot](QPromise<QSet<QUuid>> &promise) {
+        promise.addResult(NoteSearch::contentMatches(needle, snapshot, NoteSearch::contentSizeLimit,
+                                                     [&promise] { return promise.isCanceled(); }));
+    }));
+}
+
+void NoteStore::cancelSearch()
+{
+    m_searchTask.stop();
+    if (QFutureWatcher<QSet<QUuid>> *run = std::exchange(m_searchRun, nullptr)) {
+        run->cancel();
+        run->deleteLater();
+    }
+}
+
+qsizetype NoteStore::indexOfNote(const QUuid &id) const
+{
+    const auto found = std::find_if(m_notes.cbegin(), m_notes.cend(), [&id](const Note &n) { return n.id == id; });
+    return found == m_notes.cend() ? -1 : found - m_notes.cbegin();
+}
+
+QString NoteStore::subfolderPath(const QString &name) const
+{
+    return (m_folderURL.endsWith(u'/') ? m_folderURL : m_folderURL + u'/') + name;
+}
+
+bool NoteStore::hasFolder(const QString &name) const
+{
+    return std::any_of(m_folders.cbegin(), m_folders.cend(),
+                       [&name](const QString &folder) { return UnicodeText::canonicallyEqual(folder, name); });
+}
+
 void NoteStore::setNotes(const QList<Note> &notes)
 {
     if (notes == m_notes)
@@ -230,6 +568,7 @@ void NoteStore::setContentMatchIDs(const QSet<QUuid> &ids)
 
 void NoteStore::clearSearch()
 {
+    cancelSearch();
     setContentMatchIDs({});
     setSearchQuery(QString());
 }

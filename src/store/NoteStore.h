@@ -3,7 +3,10 @@
 #include "FSWatcher.h"
 #include "Note.h"
 #include "NoteNaming.h"
+#include "NoteSearch.h"
 
+#include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -15,6 +18,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The notes folder: where it is, which notes and subfolders it holds, and
@@ -42,6 +46,10 @@ public:
     {
         // From the last event in the folder to the rescan.
         std::chrono::milliseconds sync {400};
+        // From a note's last save to the renaming of its file after its title.
+        std::chrono::milliseconds rename {5000};
+        // From the last change of the search text to the content search.
+        std::chrono::milliseconds search {200};
     };
 
     using ExternalChangesHandler = std::function<void(const QList<QUuid> &changed, const QList<QUuid> &removed)>;
@@ -73,6 +81,47 @@ public:
     // or whose size changed.
     void syncFromDisk();
 
+    // A new empty "Untitled" note at the top of the list, in the root or in
+    // the named subfolder (which is not created when missing).
+    Note createNote(const std::optional<QString> &folder = std::nullopt);
+    std::optional<Note> note(const QUuid &id) const;
+    // Moves the note's file to the Trash and drops the note. When the Trash
+    // refuses, the note stays listed and its file where it was.
+    void deleteNote(const Note &note);
+    // After the program wrote `text` (LF line breaks) to the note's file, as
+    // CR LF when `crlf`: title, preview, date and size follow the file, and
+    // the file is renamed after its title once the note has been left alone
+    // for the rename delay.
+    void refreshMetadata(const QUuid &id, const QString &text, bool crlf = false);
+    // Renames the note's file after its title now, when its name does not
+    // already follow the title (a " 2"-style number at its end allowed).
+    void renameIfNeeded(const QUuid &id);
+    // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)"
+    // and lists it; the copy's path, or nothing when it could not be written.
+    std::optional<QString> saveConflictCopy(const QString &text, const Note &note);
+    void save(const QString &text, const QUuid &id);
+    // A copy "<name> copy" beside the note, listed at the top; nothing when
+    // the file could not be copied.
+    std::optional<Note> duplicate(const Note &note);
+
+    // Subfolders by name as typed; names are cleaned like file names.
+    void createFolder(const QString &name);
+    void renameFolder(const QString &current, const QString &name);
+    // Moves the subfolder with its notes to the Trash; its notes are
+    // reported as removed.
+    void deleteFolder(const QString &name);
+    // Into a subfolder, or the root for none; the file keeps its name unless
+    // taken there, then it gets a " 2"-style number.
+    void moveNote(const QUuid &id, const std::optional<QString> &folder);
+
+    // Records the search text; title and preview matches show at once,
+    // content matches after the search delay, from a pass off the main
+    // thread over the files as they were listed now.
+    void updateSearch(const QString &query);
+    // The notes matching the search text, in list order; all of them while
+    // it is blank.
+    QList<Note> filteredNotes() const;
+
     static QString sanitizeFilename(const QString &text) { return NoteNaming::sanitizeFilename(text); }
     static NoteNaming::TitleAndPreview titleAndPreview(const QString &text)
     {
@@ -100,6 +149,14 @@ private:
     void rebuildWatchers();
     void scheduleSync();
 
+    qsizetype indexOfNote(const QUuid &id) const;
+    QString subfolderPath(const QString &name) const;
+    bool hasFolder(const QString &name) const;
+    void scheduleRename(const QUuid &id);
+    void cancelRename(const QUuid &id);
+    void runContentSearch();
+    void cancelSearch();
+
     void setNotes(const QList<Note> &notes);
     void setFolders(const QStringList &folders);
     void setFolderURL(const QString &url);
@@ -115,4 +172,13 @@ private:
     std::unique_ptr<FSWatcher> m_folderWatcher;
     std::vector<std::unique_ptr<FSWatcher>> m_subWatchers;
     QTimer m_syncTask;
+    Delays m_delays;
+    QHash<QUuid, QTimer *> m_renameTasks;
+    // The pending content search waits in m_searchTask with its needle and
+    // the notes as they were when the query changed; m_searchRun is the pass
+    // running off the main thread.
+    QTimer m_searchTask;
+    QString m_searchNeedle;
+    QList<NoteSearch::Candidate> m_searchSnapshot;
+    QFutureWatcher<QSet<QUuid>> *m_searchRun = nullptr;
 };
