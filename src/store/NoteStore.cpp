@@ -273,6 +273,15 @@ void NoteStore::refreshMetadata(const QUuid &id, const QString &text, bool crlf)
     scheduleRename(id);
 }
 
+void NoteStore::awaitWritesOf(const QUuid &id)
+{
+    // Finishing a write may refresh this very note and re-sort the list, so
+    // callers look the note up only afterwards.
+    const qsizetype index = indexOfNote(id);
+    if (index >= 0 && awaitWrites)
+        awaitWrites(m_notes.at(index).url);
+}
+
 void NoteStore::scheduleRename(const QUuid &id)
 {
     QTimer *&task = m_renameTasks[id];
@@ -297,6 +306,7 @@ void NoteStore::cancelRename(const QUuid &id)
 
 void NoteStore::renameIfNeeded(const QUuid &id)
 {
+    awaitWritesOf(id);
     cancelRename(id);
     const qsizetype index = indexOfNote(id);
     if (index < 0)
@@ -430,6 +440,7 @@ void NoteStore::deleteFolder(const QString &name)
 
 void NoteStore::moveNote(const QUuid &id, const std::optional<QString> &folder)
 {
+    awaitWritesOf(id);
     const qsizetype index = indexOfNote(id);
     if (index < 0)
         return;
