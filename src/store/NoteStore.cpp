@@ -238,8 +238,12 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
     return index < 0 ? std::nullopt : std::optional<Note>(m_notes.at(index));
 }
 
-void NoteStore::deleteNote(const Note &note)
+void NoteStore::deleteNote(const Note &given)
 {
+    // `given` may be an element of the list, which a finishing write re-sorts.
+    const Note note = given;
+    if (awaitWrites)
+        awaitWrites(note.url);
     // A file that is not there any more needs no Trash: the note just goes.
     const QFileInfo file(note.url);
     if (file.exists() || file.isSymLink()) {

@@ -133,9 +133,9 @@ public:
     // only when one of them is non-empty, and never for new files.
     ExternalChangesHandler onExternalChanges;
 
-    // Called with a note's path before the store renames or moves its file,
-    // so that writes of that file still on their way elsewhere land first
-    // and never bring the old name back.
+    // Called with a note's path before the store renames, moves or deletes
+    // its file, so that writes of that file still on their way elsewhere land
+    // first and never bring the old name or the deleted note back.
     std::function<void(const QString &path)> awaitWrites;
 
 Q_SIGNALS:
