@@ -1,0 +1,65 @@
+#include "app/AppState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr qsizetype fileBytes = 20 * 1024 * 1024;
+
+// A 20 MB UTF-8 file of Russian and English lines, written once.
+const QString &largeFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QByteArray line = QStringLiteral("Строка текста with some English words, номер и цифры 12345.\n").toUtf8();
+        QByteArray bytes;
+        bytes.reserve(fileBytes + line.size());
+        while (bytes.size() < fileBytes)
+            bytes += line;
+        bytes.truncate(fileBytes);
+        const QString file = folder.path() + QStringLiteral("/large.txt");
+        QFile out(file);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        return file;
+    }();
+    return path;
+}
+
+void BM_Baseline_ReadTheFile(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile file(largeFile());
+        file.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(file.readAll());
+    }
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+}
+BENCHMARK(BM_Baseline_ReadTheFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// From the start of loadCurrent() until the decoded text is published.
+void BM_LoadCurrentUntilPublished(benchmark::State &state)
+{
+    AppState app;
+    app.openFile(largeFile());
+    while (app.isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    for (auto _ : state) {
+        app.loadCurrent();
+        while (app.isLoading()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        }
+    }
+    if (app.currentText().isEmpty())
+        state.SkipWithError("nothing was loaded");
+    state.SetBytesProcessed(state.iterations() * fileBytes);
+}
+BENCHMARK(BM_LoadCurrentUntilPublished)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,487 @@
+#include "AppState.h"
+
+#include "Appearance.h"
+#include "DocumentReader.h"
+#include "EditorTextView.h"
+
+#include "platform/DesktopColorScheme.h"
+#include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
+#include "store/AtomicWriter.h"
+#include "store/UnicodeText.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+#include <QtConcurrent>
+
+namespace {
+
+AppState *g_shared = nullptr;
+
+const QString appearanceModeKey = QStringLiteral("appearanceMode");
+const QString showLineNumbersKey = QStringLiteral("showLineNumbers");
+const QString showMinimapKey = QStringLiteral("showMinimap");
+
+constexpr qsizetype minimumPasteForSniffing = 20;
+constexpr qsizetype sniffingPrefix = 2048;
+
+// Characters are grapheme clusters; each takes at least one code unit.
+bool hasAtLeastCharacters(const QString &text, qsizetype count)
+{
+    if (text.size() < count)
+        return false;
+    if (UnicodeText::graphemePrefix(text, count).size() < text.size())
+        return true;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype found = 0;
+    while (found < count && finder.toNextBoundary() >= 0)
+        ++found;
+    return found >= count;
+}
+
+// The size of the text's UTF-8 form, counted without making it.
+qint64 utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3; // a lone surrogate is written as U+FFFD
+        }
+    }
+    return size;
+}
+
+void startSingleShot(QTimer &timer, std::chrono::milliseconds delay)
+{
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(delay);
+}
+
+// The line containing `index`, its line break included, as the platform's
+// text system delimits lines.
+std::pair<qsizetype, qsizetype> lineRange(const QString &text, qsizetype index)
+{
+    const auto isBreak = [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar(0x85) || c == QChar(0x2028) || c == QChar(0x2029);
+    };
+    qsizetype start = index;
+    while (start > 0 && !isBreak(text.at(start - 1)))
+        --start;
+    qsizetype end = index;
+    while (end < text.size() && !isBreak(text.at(end)))
+        ++end;
+    if (end < text.size()) {
+        const bool crlf = text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n';
+        end += crlf ? 2 : 1;
+    }
+    return {start, end - start};
+}
+
+} // namespace
+
+AppState::AppState(QObject *parent)
+    : AppState(Thresholds {}, parent)
+{
+}
+
+AppState::AppState(const Thresholds &thresholds, QObject *parent)
+    : QObject(parent)
+    , m_thresholds(thresholds)
+    , m_store(std::make_unique<NoteStore>(thresholds.store))
+    , m_findModel(std::make_unique<FindModel>())
+    , m_settings(std::make_unique<EditorSettings>())
+    , m_desktopColorScheme(std::make_unique<DesktopColorScheme>())
+    , m_lastFlushAt(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)
+{
+    g_shared = this;
+    m_writePool.setMaxThreadCount(1);
+    connect(&m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
+    connect(&m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
+    connect(&m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
+    connect(&m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);
+    connect(m_desktopColorScheme.get(), &DesktopColorScheme::changed, this, [this] {
+        if (m_appearanceMode == AppearanceMode::system)
+            applyAppearance();
+    });
+
+    readViewSettings();
+    QPointer<AppState> weak(this);
+    m_store->onExternalChanges = [weak](const QList<QUuid> &changed, const QList<QUuid> &removed) {
+        if (weak)
+            weak->handleExternalChanges(changed, removed);
+    };
+    restoreSession();
+    if (m_tabs.isEmpty()) {
+        const Note note = m_store->notes().isEmpty() ? m_store->createNote(std::nullopt) : m_store->notes().first();
+        EditorTab *tab = makeTab(TabSource::note(note.id), note.title);
+        setTabs({tab});
+        setActiveTabID(tab->id());
+    }
+    loadCurrent();
+}
+
+AppState::~AppState()
+{
+    if (g_shared == this)
+        g_shared = nullptr;
+    m_store->onExternalChanges = nullptr;
+}
+
+AppState *AppState::shared()
+{
+    return g_shared;
+}
+
+void AppState::readViewSettings()
+{
+    if (const auto stored = UserDefaults::string(appearanceModeKey)) {
+        if (const auto mode = AppearanceModes::fromRawValue(*stored))
+            setAppearanceMode(*mode);
+    }
+    if (UserDefaults::object(showLineNumbersKey))
+        setShowLineNumbers(UserDefaults::boolean(showLineNumbersKey));
+    if (UserDefaults::object(showMinimapKey))
+        setShowMinimap(UserDefaults::boolean(showMinimapKey));
+}
+
+void AppState::setAppearanceMode(AppearanceMode mode)
+{
+    const bool differs = m_appearanceMode != mode;
+    m_appearanceMode = mode;
+    if (differs)
+        Q_EMIT appearanceModeChanged();
+    applyAppearance();
+    UserDefaults::set(appearanceModeKey, AppearanceModes::rawValue(mode));
+}
+
+void AppState::setShowLineNumbers(bool show)
+{
+    assign(m_showLineNumbers, show, &AppState::showLineNumbersChanged);
+    UserDefaults::set(showLineNumbersKey, show);
+}
+
+void AppState::setShowMinimap(bool show)
+{
+    assign(m_showMinimap, show, &AppState::showMinimapChanged);
+    UserDefaults::set(showMinimapKey, show);
+}
+
+void AppState::setMinimapSamples(const QList<float> &samples)
+{
+    assign(m_minimapSamples, samples, &AppState::minimapSamplesChanged);
+}
+
+void AppState::setViewportStart(double start)
+{
+    assign(m_viewportStart, start, &AppState::viewportStartChanged);
+}
+
+void AppState::setViewportFraction(double fraction)
+{
+    assign(m_viewportFraction, fraction, &AppState::viewportFractionChanged);
+}
+
+void AppState::setGoToLineVisible(bool visible)
+{
+    assign(m_goToLineVisible, visible, &AppState::goToLineVisibleChanged);
+}
+
+void AppState::setSyntaxLanguage(Language language)
+{
+    assign(m_syntaxLanguage, language, &AppState::syntaxLanguageChanged);
+}
+
+void AppState::setShowInvisibles(bool show)
+{
+    assign(m_showInvisibles, show, &AppState::showInvisiblesChanged);
+}
+
+void AppState::setCursorLine(qint64 line)
+{
+    assign(m_cursorLine, line, &AppState::cursorLineChanged);
+}
+
+void AppState::setCursorColumn(qint64 column)
+{
+    assign(m_cursorColumn, column, &AppState::cursorColumnChanged);
+}
+
+void AppState::setCurrentText(const QString &text)
+{
+    assign(m_currentText, text, &AppState::currentTextChanged);
+}
+
+void AppState::setEncodingName(const QString &name)
+{
+    assign(m_encodingName, name, &AppState::encodingNameChanged);
+}
+
+void AppState::setLineEndings(const QString &endings)
+{
+    assign(m_lineEndings, endings, &AppState::lineEndingsChanged);
+}
+
+void AppState::setReadOnly(bool readOnly)
+{
+    assign(m_isReadOnly, readOnly, &AppState::isReadOnlyChanged);
+}
+
+void AppState::setDirty(bool dirty)
+{
+    assign(m_isDirty, dirty, &AppState::isDirtyChanged);
+}
+
+void AppState::setStats(const TextStats &stats)
+{
+    m_stats = stats;
+    Q_EMIT statsChanged();
+}
+
+void AppState::setLoading(bool loading)
+{
+    assign(m_isLoading, loading, &AppState::isLoadingChanged);
+}
+
+void AppState::setNotice(const std::optional<QString> &notice)
+{
+    assign(m_notice, notice, &AppState::noticeChanged);
+}
+
+void AppState::incrementLoadGeneration()
+{
+    ++m_loadGeneration;
+    Q_EMIT loadGenerationChanged();
+}
+
+EditorTab *AppState::activeTab() const
+{
+    if (!m_activeTabID)
+        return nullptr;
+    for (EditorTab *tab : m_tabs) {
+        if (tab->id() == *m_activeTabID)
+            return tab;
+    }
+    return nullptr;
+}
+
+std::optional<QUuid> AppState::selectedNoteID() const
+{
+    const EditorTab *tab = activeTab();
+    return tab ? tab->source().noteID() : std::nullopt;
+}
+
+QList<EditorTab *> AppState::fileTabs() const
+{
+    QList<EditorTab *> result;
+    for (EditorTab *tab : m_tabs) {
+        if (tab->source().kind() == TabSource::Kind::file)
+            result.append(tab);
+    }
+    return result;
+}
+
+QString AppState::liveText() const
+{
+    if (const EditorTextView *view = m_findModel->textView())
+        return view->string();
+    return m_currentText;
+}
+
+void AppState::applyAppearance()
+{
+    Appearance::apply(m_appearanceMode);
+}
+
+// Writing
+
+void AppState::editorTextDidChange()
+{
+    setDirty(true);
+    if (EditorTab *tab = activeTab())
+        tab->setIsDirty(true);
+    scheduleSave();
+    scheduleStats(false);
+}
+
+void AppState::scheduleSave()
+{
+    startSingleShot(m_saveTask, m_thresholds.autosaveDelay);
+}
+
+void AppState::flushCore(bool background)
+{
+    m_saveTask.stop();
+    if (!m_isDirty)
+        return;
+    EditorTab *tab = activeTab();
+    if (!tab)
+        return;
+    const QString text = liveText();
+    setCurrentText(text);
+    const bool crlf = m_lineEndings == u"CRLF";
+    if (!m_encodingName.startsWith(u"UTF")) {
+        if (!tab->encodingNoticeShown()) {
+            tab->setEncodingNoticeShown(true);
+            showNotice(tr("Файл был в %1 — пересохранён в UTF-8").arg(m_encodingName));
+        }
+        setEncodingName(QStringLiteral("UTF-8"));
+    }
+    const TabSource source = tab->source();
+    QString path;
+    if (const auto file = source.fileURL()) {
+        path = *file;
+    } else {
+        const auto note = m_store->note(*source.noteID());
+        if (!note)
+            return;
+        path = note->url;
+    }
+    if (background && utf8Size(text) >= m_thresholds.backgroundBytes) {
+        enqueueWrite(text, path, crlf);
+    } else {
+        // A synchronous write must not be overtaken by an earlier background
+        // write of the same file still running: the file ends with the newest text.
+        m_writeChain.waitForFinished();
+        if (const auto failure = AtomicWriter::write(text, path, crlf)) {
+            SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
+            return;
+        }
+    }
+    m_lastFlushAt = QDateTime::currentDateTimeUtc();
+    if (const auto noteID = source.noteID()) {
+        m_store->refreshMetadata(*noteID, text, crlf);
+        if (const auto note = m_store->note(*noteID))
+            tab->setTitle(note->title);
+    }
+    setDirty(false);
+    tab->setIsDirty(false);
+    if (!tab->languageOverride())
+        sniffIfPlain(text);
+}
+
+void AppState::enqueueWrite(const QString &text, const QString &path, bool crlf)
+{
+    // The pool has one thread, so writes reach the disk in the order enqueued.
+    m_writeChain = QtConcurrent::run(&m_writePool, [text, path, crlf] {
+        if (const auto failure = AtomicWriter::write(text, path, crlf))
+            SystemLog::write(QStringLiteral("Kaldry: background save failed: ") + *failure);
+    });
+}
+
+void AppState::sniffIfPlain(const QString &text)
+{
+    if (m_syntaxLanguage != Language::plain)
+        return;
+    const Language sniffed = Languages::sniff(UnicodeText::graphemePrefix(text, sniffingPrefix));
+    if (sniffed != Language::plain)
+        setSyntaxLanguage(sniffed);
+}
+
+// Statistics
+
+void AppState::scheduleStats(bool immediate)
+{
+    m_statsDelay.stop();
+    m_statsTask.cancel();
+    m_statsWatcher.reset();
+    if (immediate)
+        startStatsPass();
+    else
+        startSingleShot(m_statsDelay, m_thresholds.statsDelay);
+}
+
+void AppState::startStatsPass()
+{
+    m_statsTask = QtConcurrent::run([](QPromise<TextStatistics::Result> &promise, const QString &text) {
+        if (auto result = TextStatistics::compute(text, [&promise] { return promise.isCanceled(); }))
+            promise.addResult(std::move(*result));
+    }, liveText());
+    m_statsWatcher = std::make_unique<QFutureWatcher<TextStatistics::Result>>();
+    QFutureWatcher<TextStatistics::Result> *watcher = m_statsWatcher.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        if (watcher->isCanceled() || watcher->future().resultCount() == 0)
+            return;
+        const TextStatistics::Result result = watcher->result();
+        setStats(result.stats);
+        setMinimapSamples(result.minimapSamples);
+    });
+    watcher->setFuture(m_statsTask);
+}
+
+// Notices
+
+void AppState::showNotice(const QString &text)
+{
+    setNotice(text);
+    startSingleShot(m_noticeTask, m_thresholds.noticeLifetime);
+}
+
+void AppState::clearNotice()
+{
+    m_noticeTask.stop();
+    setNotice(std::nullopt);
+}
+
+// Editor services
+
+void AppState::scrollTo(double fraction)
+{
+    EditorTextView *view = m_findModel->textView();
+    if (!view)
+        return;
+    const auto geometry = view->scrollGeometry();
+    if (!geometry || geometry->visibleHeight >= geometry->documentHeight)
+        return;
+    const double d = geometry->documentHeight;
+    const double v = geometry->visibleHeight;
+    view->scrollToOffset(std::max(std::min(fraction * d - 0.5 * v, d - v), 0.0));
+}
+
+void AppState::goToLine(qint64 line)
+{
+    setGoToLineVisible(false);
+    EditorTextView *view = m_findModel->textView();
+    if (line < 1 || !view)
+        return;
+    const QString text = view->string();
+    qsizetype index = 0;
+    qint64 current = 1;
+    if (!text.isEmpty() && line != 1) {
+        do {
+            if (text.at(index) == u'\n')
+                ++current;
+            ++index;
+        } while (index < text.size() && current < line);
+    }
+    index = std::min(index, text.size());
+    const auto [start, length] = lineRange(text, index);
+    view->selectRange(start, length);
+    view->scrollRangeToVisible(start, length);
+    view->focusView();
+}
+
+void AppState::sniffAfterPaste(const QString &text, const EditorTextView *view)
+{
+    const EditorTextView *attached = m_findModel->textView();
+    if (!attached || view != attached)
+        return;
+    if (m_syntaxLanguage != Language::plain)
+        return;
+    if (const EditorTab *tab = activeTab(); tab && tab->languageOverride())
+        return;
+    if (!hasAtLeastCharacters(text, minimumPasteForSniffing))
+        return;
+    const Language sniffed = Languages::sniff(UnicodeText::graphemePrefix(text, sniffingPrefix));
+    if (sniffed != Language::plain)
+        setSyntaxLanguage(sniffed);
+}

@@ -1,0 +1,307 @@
+#pragma once
+
+#include "AppearanceMode.h"
+#include "EditorSettings.h"
+#include "FindModel.h"
+#include "SessionData.h"
+#include "TextStatistics.h"
+
+#include "store/EditorTab.h"
+#include "store/FSWatcher.h"
+#include "store/Language.h"
+#include "store/Note.h"
+#include "store/NoteStore.h"
+#include "store/TextFileReader.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUuid>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DesktopColorScheme;
+
+// The one application state: the notes store, the tool models, the open tabs
+// and the active document. Bound to the main thread. Its observable
+// properties notify only when a new value differs from the stored one,
+// except `tabs` and `stats`, which notify on every assignment.
+//
+// While a document is open its live text lives in the editor's text view,
+// reached only through the find model's weak reference; without a view the
+// state's own `currentText` is the live text.
+class AppState : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(AppearanceMode appearanceMode READ appearanceMode WRITE setAppearanceMode NOTIFY appearanceModeChanged)
+    Q_PROPERTY(bool showLineNumbers READ showLineNumbers WRITE setShowLineNumbers NOTIFY showLineNumbersChanged)
+    Q_PROPERTY(bool showMinimap READ showMinimap WRITE setShowMinimap NOTIFY showMinimapChanged)
+    Q_PROPERTY(QList<float> minimapSamples READ minimapSamples WRITE setMinimapSamples NOTIFY minimapSamplesChanged)
+    Q_PROPERTY(double viewportStart READ viewportStart WRITE setViewportStart NOTIFY viewportStartChanged)
+    Q_PROPERTY(double viewportFraction READ viewportFraction WRITE setViewportFraction NOTIFY viewportFractionChanged)
+    Q_PROPERTY(bool goToLineVisible READ goToLineVisible WRITE setGoToLineVisible NOTIFY goToLineVisibleChanged)
+    Q_PROPERTY(Language syntaxLanguage READ syntaxLanguage WRITE setSyntaxLanguage NOTIFY syntaxLanguageChanged)
+    Q_PROPERTY(QList<EditorTab *> tabs READ tabs NOTIFY tabsChanged)
+    Q_PROPERTY(std::optional<QUuid> activeTabID READ activeTabID NOTIFY activeTabIDChanged)
+    Q_PROPERTY(QString currentText READ currentText NOTIFY currentTextChanged)
+    Q_PROPERTY(QString encodingName READ encodingName NOTIFY encodingNameChanged)
+    Q_PROPERTY(QString lineEndings READ lineEndings NOTIFY lineEndingsChanged)
+    Q_PROPERTY(bool isReadOnly READ isReadOnly NOTIFY isReadOnlyChanged)
+    Q_PROPERTY(bool isDirty READ isDirty NOTIFY isDirtyChanged)
+    Q_PROPERTY(bool showInvisibles READ showInvisibles WRITE setShowInvisibles NOTIFY showInvisiblesChanged)
+    Q_PROPERTY(TextStats stats READ stats NOTIFY statsChanged)
+    Q_PROPERTY(qint64 cursorLine READ cursorLine WRITE setCursorLine NOTIFY cursorLineChanged)
+    Q_PROPERTY(qint64 cursorColumn READ cursorColumn WRITE setCursorColumn NOTIFY cursorColumnChanged)
+    Q_PROPERTY(qint64 loadGeneration READ loadGeneration NOTIFY loadGenerationChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(std::optional<QString> notice READ notice NOTIFY noticeChanged)
+
+public:
+    using TextStats = ::TextStats;
+    using AppearanceMode = ::AppearanceMode;
+
+    // The sizes and delays that switch behaviour; tests construct smaller ones.
+    struct Thresholds
+    {
+        qint64 backgroundBytes = 524'288;     // loads and autosave writes of this size or more leave the main thread
+        qint64 readOnlyBytes = 20'971'520;    // a larger document is read-only
+        std::chrono::milliseconds autosaveDelay {800};
+        std::chrono::milliseconds statsDelay {300};
+        std::chrono::milliseconds noticeLifetime {8000};
+        std::chrono::milliseconds fileCheckDelay {400};
+        std::chrono::milliseconds ownWriteWindow {1500};
+        NoteStore::Delays store;
+    };
+
+    // What an open panel is asked to offer. The shell shows the panel; the
+    // state only asks for paths, which keeps it free of widgets.
+    struct OpenPanelRequest
+    {
+        bool chooseFiles = true;
+        bool chooseFolders = false;
+        bool multipleSelection = false;
+        QString prompt; // the confirm button's text; empty for the panel's own
+    };
+    // The chosen absolute paths, in the panel's order; empty when cancelled.
+    // A panel runs a nested event loop: timers and watchers fire meanwhile.
+    using OpenPanel = std::function<QStringList(const OpenPanelRequest &)>;
+
+    explicit AppState(QObject *parent = nullptr);
+    explicit AppState(const Thresholds &thresholds, QObject *parent = nullptr);
+    ~AppState() override;
+
+    // The state of the process: the latest one made, while it lives.
+    static AppState *shared();
+
+    NoteStore &store() { return *m_store; }
+    FindModel &findModel() { return *m_findModel; }
+    EditorSettings &settings() { return *m_settings; }
+
+    void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
+
+    AppearanceMode appearanceMode() const { return m_appearanceMode; }
+    bool showLineNumbers() const { return m_showLineNumbers; }
+    bool showMinimap() const { return m_showMinimap; }
+    QList<float> minimapSamples() const { return m_minimapSamples; }
+    double viewportStart() const { return m_viewportStart; }
+    double viewportFraction() const { return m_viewportFraction; }
+    bool goToLineVisible() const { return m_goToLineVisible; }
+    Language syntaxLanguage() const { return m_syntaxLanguage; }
+    QList<EditorTab *> tabs() const { return m_tabs; }
+    std::optional<QUuid> activeTabID() const { return m_activeTabID; }
+    QString currentText() const { return m_currentText; }
+    QString encodingName() const { return m_encodingName; }
+    QString lineEndings() const { return m_lineEndings; }
+    bool isReadOnly() const { return m_isReadOnly; }
+    bool isDirty() const { return m_isDirty; }
+    bool showInvisibles() const { return m_showInvisibles; }
+    TextStats stats() const { return m_stats; }
+    qint64 cursorLine() const { return m_cursorLine; }
+    qint64 cursorColumn() const { return m_cursorColumn; }
+    qint64 loadGeneration() const { return m_loadGeneration; }
+    bool isLoading() const { return m_isLoading; }
+    std::optional<QString> notice() const { return m_notice; }
+
+    // Each persisted toggle writes its key on every assignment.
+    void setAppearanceMode(AppearanceMode mode);
+    void setShowLineNumbers(bool show);
+    void setShowMinimap(bool show);
+    void setMinimapSamples(const QList<float> &samples);
+    void setViewportStart(double start);
+    void setViewportFraction(double fraction);
+    void setGoToLineVisible(bool visible);
+    void setSyntaxLanguage(Language language);
+    void setShowInvisibles(bool show);
+    void setCursorLine(qint64 line);
+    void setCursorColumn(qint64 column);
+
+    // The first tab with the active id; none when there is no such tab.
+    EditorTab *activeTab() const;
+    // The active tab's note; none for a file tab or no tab.
+    std::optional<QUuid> selectedNoteID() const;
+    // The file tabs, in tab order.
+    QList<EditorTab *> fileTabs() const;
+    // The text view's current text when one is attached, else `currentText`.
+    QString liveText() const;
+    // Applies `appearanceMode` to the application's palette.
+    void applyAppearance();
+
+    // Tabs and session.
+    void openNote(const QUuid &noteID);
+    void openFile(const QString &url);
+    void openFilePanel();
+    void newTab();
+    void activateTab(const QUuid &tabID);
+    void cycleTab(int step);
+    void closeTab(const QUuid &tabID);
+    void deleteNote(const Note &note);
+    void changeNotesFolder();
+    void renameActiveNoteIfNeeded();
+    void reopenAfterFolderChange();
+    void persistSession();
+
+    // Loading.
+    void loadCurrent();
+
+    // Writing.
+    void editorTextDidChange();
+    // Writes the active document when it is dirty; `background` lets a large
+    // text go to the chain of background writes.
+    void flushCore(bool background);
+
+    // Statistics, notices and editor services.
+    void scheduleStats(bool immediate);
+    void showNotice(const QString &text);
+    void clearNotice();
+    void scrollTo(double fraction);
+    void goToLine(qint64 line);
+    void sniffAfterPaste(const QString &text, const EditorTextView *view);
+
+Q_SIGNALS:
+    void appearanceModeChanged();
+    void showLineNumbersChanged();
+    void showMinimapChanged();
+    void minimapSamplesChanged();
+    void viewportStartChanged();
+    void viewportFractionChanged();
+    void goToLineVisibleChanged();
+    void syntaxLanguageChanged();
+    void tabsChanged();
+    void activeTabIDChanged();
+    void currentTextChanged();
+    void encodingNameChanged();
+    void lineEndingsChanged();
+    void isReadOnlyChanged();
+    void isDirtyChanged();
+    void showInvisiblesChanged();
+    void statsChanged();
+    void cursorLineChanged();
+    void cursorColumnChanged();
+    void loadGenerationChanged();
+    void isLoadingChanged();
+    void noticeChanged();
+
+private:
+    template<typename T>
+    void assign(T &field, const T &value, void (AppState::*changed)());
+
+    void readViewSettings();
+    void restoreSession();
+    void ensureTab();
+    EditorTab *makeTab(const TabSource &source, const QString &title);
+    void setTabs(const QList<EditorTab *> &tabs);
+    void appendTab(EditorTab *tab);
+    void removeTabAt(qsizetype position);
+    void activateAfterRemoval(qsizetype position, bool removedWasActive);
+    qsizetype positionOf(const QUuid &tabID) const;
+    void setActiveTabID(const std::optional<QUuid> &id);
+    bool isEmptyNote(bool wasActive, const Note &note) const;
+
+    void apply(const TextFileReader::Result &result);
+    void startBackgroundLoad(const QString &path);
+    void watchActiveFile(const QString &path);
+    void scheduleExternalFileCheck();
+    void externalFileCheck();
+    void handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed);
+
+    void scheduleSave();
+    void enqueueWrite(const QString &text, const QString &path, bool crlf);
+    void sniffIfPlain(const QString &text);
+
+    void startStatsPass();
+
+    void setCurrentText(const QString &text);
+    void setEncodingName(const QString &name);
+    void setLineEndings(const QString &endings);
+    void setReadOnly(bool readOnly);
+    void setDirty(bool dirty);
+    void setStats(const TextStats &stats);
+    void setLoading(bool loading);
+    void setNotice(const std::optional<QString> &notice);
+    void incrementLoadGeneration();
+
+    const Thresholds m_thresholds;
+    std::unique_ptr<NoteStore> m_store;
+    std::unique_ptr<FindModel> m_findModel;
+    std::unique_ptr<EditorSettings> m_settings;
+    std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
+    OpenPanel m_openPanel;
+
+    AppearanceMode m_appearanceMode = AppearanceMode::system;
+    bool m_showLineNumbers = true;
+    bool m_showMinimap = true;
+    QList<float> m_minimapSamples;
+    double m_viewportStart = 0;
+    double m_viewportFraction = 1;
+    bool m_goToLineVisible = false;
+    Language m_syntaxLanguage = Language::plain;
+    QList<EditorTab *> m_tabs;
+    std::optional<QUuid> m_activeTabID;
+    QString m_currentText;
+    QString m_encodingName = QStringLiteral("UTF-8");
+    QString m_lineEndings = QStringLiteral("LF");
+    bool m_isReadOnly = false;
+    bool m_isDirty = false;
+    bool m_showInvisibles = false;
+    TextStats m_stats;
+    qint64 m_cursorLine = 1;
+    qint64 m_cursorColumn = 1;
+    qint64 m_loadGeneration = 0;
+    bool m_isLoading = false;
+    std::optional<QString> m_notice;
+
+    QTimer m_saveTask;
+    QTimer m_statsDelay;
+    QFuture<TextStatistics::Result> m_statsTask;
+    std::unique_ptr<QFutureWatcher<TextStatistics::Result>> m_statsWatcher;
+    std::unique_ptr<QFutureWatcher<TextFileReader::Result>> m_loadTask;
+    QThreadPool m_writePool;
+    QFuture<void> m_writeChain;
+    QTimer m_noticeTask;
+    std::unique_ptr<FSWatcher> m_activeFileWatcher;
+    QTimer m_fileCheckTask;
+    QDateTime m_lastFlushAt;
+
+    // Set while the state itself changes the notes folder: the store's report
+    // of the old folder's notes as removed is the state's own doing.
+    bool m_changingFolder = false;
+    bool m_panelOpen = false;
+};
+
+template<typename T>
+void AppState::assign(T &field, const T &value, void (AppState::*changed)())
+{
+    if (field == value)
+        return;
+    field = value;
+    Q_EMIT(this->*changed)();
+}

@@ -1,0 +1,358 @@
+#include "AppState.h"
+
+#include "DocumentReader.h"
+
+#include "platform/Bookmark.h"
+#include "platform/UserDefaults.h"
+#include "store/UnicodeText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+const QString sessionKey = QStringLiteral("session.v1");
+
+QString standardized(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Paths from the session and from disk may spell the same name composed or
+// decomposed.
+bool samePath(const QString &a, const QString &b)
+{
+    return a == b || UnicodeText::canonicallyEqual(a, b);
+}
+
+} // namespace
+
+EditorTab *AppState::makeTab(const TabSource &source, const QString &title)
+{
+    return new EditorTab(source, title, this);
+}
+
+void AppState::setTabs(const QList<EditorTab *> &tabs)
+{
+    const QList<EditorTab *> previous = m_tabs;
+    m_tabs = tabs;
+    Q_EMIT tabsChanged();
+    for (EditorTab *tab : previous) {
+        if (!m_tabs.contains(tab))
+            tab->deleteLater();
+    }
+}
+
+void AppState::appendTab(EditorTab *tab)
+{
+    m_tabs.append(tab);
+    Q_EMIT tabsChanged();
+}
+
+void AppState::removeTabAt(qsizetype position)
+{
+    EditorTab *tab = m_tabs.takeAt(position);
+    Q_EMIT tabsChanged();
+    tab->deleteLater();
+}
+
+qsizetype AppState::positionOf(const QUuid &tabID) const
+{
+    for (qsizetype i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs.at(i)->id() == tabID)
+            return i;
+    }
+    return -1;
+}
+
+void AppState::setActiveTabID(const std::optional<QUuid> &id)
+{
+    assign(m_activeTabID, id, &AppState::activeTabIDChanged);
+}
+
+void AppState::activateTab(const QUuid &tabID)
+{
+    if (m_activeTabID == tabID || positionOf(tabID) < 0)
+        return;
+    flushCore(false);
+    renameActiveNoteIfNeeded();
+    setActiveTabID(tabID);
+    loadCurrent();
+    persistSession();
+}
+
+void AppState::openNote(const QUuid &noteID)
+{
+    const TabSource source = TabSource::note(noteID);
+    for (const EditorTab *tab : m_tabs) {
+        if (tab->source() == source) {
+            activateTab(tab->id());
+            return;
+        }
+    }
+    const auto note = m_store->note(noteID);
+    if (!note)
+        return;
+    EditorTab *tab = makeTab(source, note->title);
+    appendTab(tab);
+    activateTab(tab->id());
+}
+
+void AppState::openFile(const QString &url)
+{
+    const QString path = standardized(url);
+    const TabSource source = TabSource::file(path);
+    for (const EditorTab *tab : m_tabs) {
+        if (tab->source() == source) {
+            activateTab(tab->id());
+            return;
+        }
+    }
+    // A FIFO or a device would block the reader, and a folder is no text.
+    if (QFileInfo::exists(path) && !DocumentReader::isRegularFile(path)) {
+        showNotice(tr("Не удалось открыть «%1»: это не обычный файл").arg(QFileInfo(path).fileName()));
+        return;
+    }
+    EditorTab *tab = makeTab(source, QFileInfo(path).fileName());
+    appendTab(tab);
+    activateTab(tab->id());
+}
+
+void AppState::openFilePanel()
+{
+    if (!m_openPanel || m_panelOpen)
+        return;
+    QPointer<AppState> alive(this);
+    m_panelOpen = true;
+    const QStringList chosen = m_openPanel({true, false, true, QString()});
+    if (!alive)
+        return;
+    m_panelOpen = false;
+    for (const QString &path : chosen)
+        openFile(path);
+}
+
+void AppState::newTab()
+{
+    std::optional<QString> folder;
+    if (const auto noteID = selectedNoteID()) {
+        if (const auto note = m_store->note(*noteID))
+            folder = note->folder;
+    }
+    openNote(m_store->createNote(folder).id);
+}
+
+void AppState::cycleTab(int step)
+{
+    const qsizetype n = m_tabs.size();
+    if (n < 2 || !m_activeTabID)
+        return;
+    const qsizetype i = positionOf(*m_activeTabID);
+    if (i < 0)
+        return;
+    const qsizetype target = ((i + step) % n + n) % n;
+    activateTab(m_tabs.at(target)->id());
+}
+
+bool AppState::isEmptyNote(bool wasActive, const Note &note) const
+{
+    // While a background load runs the view is empty whatever the note
+    // holds: only the size on record tells.
+    if (wasActive && !m_isLoading)
+        return UnicodeText::trimmedWhitespaceAndNewlines(liveText()).isEmpty();
+    return note.byteSize == 0;
+}
+
+void AppState::closeTab(const QUuid &tabID)
+{
+    const qsizetype position = positionOf(tabID);
+    if (position < 0)
+        return;
+    const bool wasActive = m_activeTabID == tabID;
+    if (wasActive) {
+        flushCore(false);
+        renameActiveNoteIfNeeded();
+    }
+    const EditorTab &tab = *m_tabs.at(position);
+    if (const auto noteID = tab.source().noteID()) {
+        if (const auto note = m_store->note(*noteID); note && isEmptyNote(wasActive, *note))
+            m_store->deleteNote(*note);
+    }
+    removeTabAt(position);
+    activateAfterRemoval(position, wasActive);
+    persistSession();
+}
+
+void AppState::activateAfterRemoval(qsizetype position, bool removedWasActive)
+{
+    if (m_tabs.isEmpty()) {
+        ensureTab();
+        return;
+    }
+    if (!removedWasActive)
+        return;
+    setActiveTabID(m_tabs.at(std::min(position, m_tabs.size() - 1))->id());
+    loadCurrent();
+}
+
+void AppState::deleteNote(const Note &given)
+{
+    // The caller may pass an element of the store's own list, which the
+    // deletion changes.
+    const Note note = given;
+    m_store->deleteNote(note);
+    const TabSource source = TabSource::note(note.id);
+    qsizetype position = -1;
+    for (qsizetype i = 0; i < m_tabs.size() && position < 0; ++i) {
+        if (m_tabs.at(i)->source() == source)
+            position = i;
+    }
+    if (position < 0) {
+        persistSession();
+        return;
+    }
+    const bool wasActive = m_activeTabID == m_tabs.at(position)->id();
+    if (wasActive) {
+        setDirty(false);
+        m_saveTask.stop();
+    }
+    removeTabAt(position);
+    activateAfterRemoval(position, wasActive);
+    persistSession();
+}
+
+void AppState::ensureTab()
+{
+    const Note note = m_store->createNote(std::nullopt);
+    EditorTab *tab = makeTab(TabSource::note(note.id), note.title);
+    setTabs({tab});
+    setActiveTabID(tab->id());
+    loadCurrent();
+}
+
+void AppState::renameActiveNoteIfNeeded()
+{
+    const EditorTab *active = activeTab();
+    if (!active)
+        return;
+    const auto noteID = active->source().noteID();
+    if (!noteID)
+        return;
+    m_store->renameIfNeeded(*noteID);
+    if (EditorTab *tab = activeTab()) {
+        if (const auto note = m_store->note(*noteID))
+            tab->setTitle(note->title);
+    }
+}
+
+void AppState::changeNotesFolder()
+{
+    if (!m_openPanel || m_panelOpen)
+        return;
+    QPointer<AppState> alive(this);
+    const QString folderBefore = m_store->folderURL();
+    m_panelOpen = true;
+    const QStringList chosen = m_openPanel({false, true, false, tr("Выбрать папку")});
+    if (!alive)
+        return;
+    m_panelOpen = false;
+    // The panel's event loop let other work run; a folder changed meanwhile
+    // makes the choice stale.
+    if (chosen.isEmpty() || m_store->folderURL() != folderBefore)
+        return;
+    const QString folder = chosen.first();
+    flushCore(false);
+    renameActiveNoteIfNeeded();
+    persistSession();
+    m_changingFolder = true;
+    const bool adopted = m_store->setFolder(folder);
+    m_changingFolder = false;
+    if (!adopted) {
+        showNotice(tr("Не удалось получить доступ к папке"));
+        return;
+    }
+    reopenAfterFolderChange();
+    showNotice(tr("Папка заметок: %1").arg(folder));
+}
+
+void AppState::reopenAfterFolderChange()
+{
+    QList<EditorTab *> remaining;
+    for (EditorTab *tab : m_tabs) {
+        if (tab->source().kind() == TabSource::Kind::file)
+            remaining.append(tab);
+    }
+    if (!m_store->notes().isEmpty()) {
+        const Note newest = m_store->notes().first();
+        EditorTab *tab = makeTab(TabSource::note(newest.id), newest.title);
+        remaining.prepend(tab);
+        setTabs(remaining);
+        setActiveTabID(tab->id());
+        loadCurrent();
+    } else if (remaining.isEmpty()) {
+        ensureTab();
+    } else {
+        setTabs(remaining);
+        setActiveTabID(remaining.first()->id());
+        loadCurrent();
+    }
+    persistSession();
+}
+
+void AppState::persistSession()
+{
+    SessionData data;
+    for (const EditorTab *tab : m_tabs) {
+        SessionTab entry;
+        const TabSource source = tab->source();
+        if (const auto noteID = source.noteID()) {
+            if (const auto note = m_store->note(*noteID))
+                entry.notePath = note->url;
+        } else if (const auto file = source.fileURL()) {
+            entry.bookmark = Bookmark::create(*file);
+        }
+        data.tabs.append(entry);
+    }
+    data.activeIndex = m_activeTabID ? std::max<qsizetype>(positionOf(*m_activeTabID), 0) : 0;
+    UserDefaults::set(sessionKey, data.encode());
+}
+
+void AppState::restoreSession()
+{
+    const auto stored = UserDefaults::object(sessionKey);
+    if (!stored || stored->typeId() != QMetaType::QByteArray)
+        return;
+    const auto data = SessionData::decode(stored->toByteArray());
+    if (!data)
+        return;
+    qint64 skippedBeforeActive = 0;
+    qsizetype restored = 0;
+    for (qsizetype i = 0; i < data->tabs.size(); ++i) {
+        const SessionTab &entry = data->tabs.at(i);
+        EditorTab *tab = nullptr;
+        if (entry.notePath) {
+            for (const Note &note : m_store->notes()) {
+                if (samePath(note.url, *entry.notePath)) {
+                    tab = makeTab(TabSource::note(note.id), note.title);
+                    break;
+                }
+            }
+        } else if (entry.bookmark) {
+            // Only regular files come back: a FIFO or a device would block the reader.
+            const auto path = Bookmark::resolve(*entry.bookmark);
+            if (path && DocumentReader::isRegularFile(*path))
+                tab = makeTab(TabSource::file(standardized(*path)), QFileInfo(*path).fileName());
+        }
+        if (tab) {
+            appendTab(tab);
+            ++restored;
+        } else if (i < data->activeIndex) {
+            ++skippedBeforeActive;
+        }
+    }
+    if (restored == 0)
+        return;
+    const qint64 index = std::clamp<qint64>(data->activeIndex - skippedBeforeActive, 0, restored - 1);
+    setActiveTabID(m_tabs.at(index)->id());
+}

@@ -1,0 +1,136 @@
+#include "AppTestSupport.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+QString writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = TestEnvironment::scratch() + u'/' + name;
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+// The small thresholds: 64 bytes or more load in the background, more than
+// 128 bytes are read-only.
+TEST(AppStateLoading, SizeDecidesBetweenReadingNowInTheBackgroundAndReadOnly)
+{
+    struct Case
+    {
+        qsizetype size;
+        bool background;
+        bool readOnly;
+    };
+    const Case cases[] = {{63, false, false}, {64, true, false}, {128, true, false}, {129, true, true}};
+    const auto state = makeState();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        const QByteArray bytes(c.size, 'x');
+        const qint64 generation = state->loadGeneration();
+        state->openFile(writeFile(QStringLiteral("file.txt"), bytes));
+        EXPECT_EQ(state->isLoading(), c.background);
+        EXPECT_EQ(state->isReadOnly(), c.readOnly);
+        if (c.background) {
+            EXPECT_EQ(state->currentText(), QString());
+            EXPECT_EQ(state->stats().chars, 0);
+            ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+        }
+        EXPECT_EQ(state->currentText(), QString::fromLatin1(bytes));
+        EXPECT_EQ(state->loadGeneration(), generation + (c.background ? 2 : 1));
+        EXPECT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().chars == c.size; }));
+    }
+}
+
+TEST(AppStateLoading, AResultForATabNoLongerActiveChangesNothing)
+{
+    const auto state = makeState();
+    const QString large = writeFile(QStringLiteral("large.txt"), QByteArray(100'000, 'L'));
+    const QString small = writeFile(QStringLiteral("small.txt"), "small");
+    state->openFile(large);
+    ASSERT_TRUE(state->isLoading());
+    state->openFile(small);
+    EXPECT_FALSE(state->isLoading());
+    EXPECT_EQ(state->currentText(), QStringLiteral("small"));
+    const qint64 generation = state->loadGeneration();
+    TestEnvironment::spin(300);
+    EXPECT_EQ(state->currentText(), QStringLiteral("small"));
+    EXPECT_EQ(state->loadGeneration(), generation);
+
+    state->activateTab(state->tabs().at(1)->id());
+    state->activateTab(state->tabs().at(2)->id());
+    state->activateTab(state->tabs().at(1)->id());
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    EXPECT_EQ(state->currentText().size(), 100'000);
+}
+
+TEST(AppStateLoading, PublishesEncodingLineEndingsAndACleanDocumentAtTheStart)
+{
+    const auto state = makeState();
+    state->setCursorLine(7);
+    state->setCursorColumn(3);
+    state->openFile(writeFile(QStringLiteral("cp.txt"), "\xCF\xF0\xE8\r\n"));
+    EXPECT_EQ(state->currentText(), QStringLiteral("При\n"));
+    EXPECT_EQ(state->encodingName(), QStringLiteral("CP1251"));
+    EXPECT_EQ(state->lineEndings(), QStringLiteral("CRLF"));
+    EXPECT_EQ(state->cursorLine(), 1);
+    EXPECT_EQ(state->cursorColumn(), 1);
+    EXPECT_FALSE(state->isDirty());
+
+    state->openFile(TestEnvironment::scratch() + QStringLiteral("/missing.txt"));
+    EXPECT_EQ(state->currentText(), QString());
+    EXPECT_EQ(state->encodingName(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(state->lineEndings(), QStringLiteral("LF"));
+    EXPECT_FALSE(state->isDirty());
+}
+
+TEST(AppStateLoading, LanguageComesFromTheOverrideTheExtensionOrTheText)
+{
+    const auto state = makeState();
+    const QByteArray json = "{\"key\": 1}";
+    state->openFile(writeFile(QStringLiteral("data.txt"), json));
+    EXPECT_EQ(state->syntaxLanguage(), Language::json) << "a .txt file is sniffed";
+
+    state->openFile(writeFile(QStringLiteral("script.py"), json));
+    EXPECT_EQ(state->syntaxLanguage(), Language::python) << "detection is not replaced by sniffing";
+
+    state->activeTab()->setLanguageOverride(Language::rust);
+    state->loadCurrent();
+    EXPECT_EQ(state->syntaxLanguage(), Language::rust);
+}
+
+TEST(AppStateLoading, ClosingTheActiveNoteWhileItLoadsKeepsItsFile)
+{
+    writeNote(QStringLiteral("Big.txt"), QByteArray(100, 'b'));
+    const auto state = makeState();
+    const QUuid big = state->store().notes().first().id;
+    ASSERT_TRUE(state->isLoading());
+    ASSERT_EQ(state->liveText(), QString());
+    state->closeTab(*state->activeTabID());
+    ASSERT_TRUE(state->store().note(big)) << "not sent to the Trash";
+    EXPECT_TRUE(QFile::exists(state->store().note(big)->url));
+    EXPECT_EQ(tabTitles(*state), QStringList {QStringLiteral("Untitled")});
+}
+
+TEST(AppStateLoading, ANoteGoesByItsRecordedSizeNotTheFile)
+{
+    const QString path = writeNote(QStringLiteral("Note.txt"), "short");
+    const auto state = makeState();
+    EXPECT_FALSE(state->isLoading());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(QByteArray(100, 'n'));
+    file.close();
+    state->loadCurrent();
+    EXPECT_FALSE(state->isLoading()) << "the store still records 5 bytes";
+    EXPECT_EQ(state->currentText().size(), 100);
+}
+
+} // namespace

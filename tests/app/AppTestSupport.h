@@ -1,0 +1,54 @@
+#pragma once
+
+#include "app/AppState.h"
+#include "app/EditorTextView.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace AppTestSupport {
+
+// The default notes folder inside the test's own home.
+QString notesFolder();
+
+// Writes a note file whose modification time lies `ageSeconds` in the past,
+// so that the store's newest-first order is known.
+QString writeNote(const QString &name, const QByteArray &bytes, int ageSeconds = 0);
+
+// A state whose thresholds are small enough for tests to reach.
+AppState::Thresholds smallThresholds();
+
+std::unique_ptr<AppState> makeState(const AppState::Thresholds &thresholds = smallThresholds());
+
+// The title of every tab, in order.
+QStringList tabTitles(const AppState &state);
+
+} // namespace AppTestSupport
+
+// A text view standing in for the editor's: a text, a scroll position and a
+// selection, with no widget behind them.
+class TestTextView : public QObject, public EditorTextView
+{
+public:
+    explicit TestTextView(QString text = {})
+        : text(std::move(text))
+    {
+    }
+
+    QObject *viewObject() override { return this; }
+    QString string() const override { return text; }
+    std::optional<ScrollGeometry> scrollGeometry() const override { return geometry; }
+    void scrollToOffset(double y) override { scrolledTo = y; }
+    void selectRange(qsizetype start, qsizetype length) override { selection = {start, length}; }
+    void scrollRangeToVisible(qsizetype start, qsizetype length) override { revealed = {start, length}; }
+    void focusView() override { focused = true; }
+
+    QString text;
+    std::optional<ScrollGeometry> geometry;
+    std::optional<double> scrolledTo;
+    std::pair<qsizetype, qsizetype> selection {-1, -1};
+    std::pair<qsizetype, qsizetype> revealed {-1, -1};
+    bool focused = false;
+};
