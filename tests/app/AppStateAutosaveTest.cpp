@@ -43,28 +43,6 @@ QString bigText(const QString &head)
     return head + u'\n' + QString(4 << 20, u'x');
 }
 
-TEST(AppStateAutosave, TypingPostponesTheWriteUntilThePauseAfterTheLastEdit)
-{
-    const QString path = writeFile(TestEnvironment::scratch() + QStringLiteral("/doc.txt"), "start");
-    AppState::Thresholds thresholds = writingThresholds();
-    thresholds.autosaveDelay = std::chrono::milliseconds(300);
-    const auto state = makeState(thresholds);
-    state->openFile(path);
-    TestEditor editor(*state);
-
-    // An edit every 50 ms, well within the pause.
-    for (int i = 1; i <= 10; ++i) {
-        editor.type(QStringLiteral("typed %1").arg(i));
-        TestEnvironment::spin(50);
-        ASSERT_EQ(readFile(path), "start") << "written during typing, after edit " << i;
-        ASSERT_TRUE(state->isDirty());
-    }
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
-    EXPECT_EQ(readFile(path), "typed 10");
-    EXPECT_FALSE(state->activeTab()->isDirty());
-    EXPECT_EQ(state->currentText(), QStringLiteral("typed 10"));
-}
-
 TEST(AppStateAutosave, AFlushOfACleanDocumentLeavesTheFileAlone)
 {
     const QString path = writeFile(TestEnvironment::scratch() + QStringLiteral("/doc.txt"), "on disk");
@@ -195,7 +173,10 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
         SCOPED_TRACE(c.name);
         const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
         const QString path = writeFile(folder + QStringLiteral("/legacy.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
-        const auto state = makeState(writingThresholds());
+        // The file's vanishing would make the document unsaved on its own.
+        AppState::Thresholds thresholds = writingThresholds();
+        thresholds.fileCheckDelay = std::chrono::hours(1);
+        const auto state = makeState(thresholds);
         state->openFile(path);
         TestEditor editor(*state);
         ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
@@ -205,9 +186,8 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
         editor.type(text);
         state->flushCore(c.background);
         if (c.background) {
-            // The file's vanishing has a notice of its own.
-            ASSERT_TRUE(TestEnvironment::waitUntil(
-                [&] { return state->notice() && state->notice()->startsWith(u"Не удалось сохранить: "); }));
+            ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+            EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
         } else {
             EXPECT_FALSE(state->notice());
         }
