@@ -122,6 +122,23 @@ void BM_CssSpansOverALongWord(benchmark::State &state)
     spansOver(state, Language::css, longWordText());
 }
 
+// Half a million empty lines and one directive: each line start is tried.
+const QString &blankLinesText()
+{
+    static const QString text = QString(textLength - 7, u'\n') + QStringLiteral("#endif\n");
+    return text;
+}
+
+void BM_BlankLinesKeywordScanBaseline(benchmark::State &state)
+{
+    keywordBaseline(state, blankLinesText());
+}
+
+void BM_CSpansOverBlankLines(benchmark::State &state)
+{
+    spansOver(state, Language::c, blankLinesText());
+}
+
 } // namespace
 
 BENCHMARK(BM_SwiftKeywordScanBaseline)->Unit(benchmark::kMillisecond);
@@ -130,3 +147,5 @@ BENCHMARK(BM_CKeywordScanBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CSpans)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LongWordKeywordScanBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CssSpansOverALongWord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BlankLinesKeywordScanBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CSpansOverBlankLines)->Unit(benchmark::kMillisecond);

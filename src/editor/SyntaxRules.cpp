@@ -141,7 +141,10 @@ QList<Rule> build(Language language)
     case Language::c:
         list.add(call, Role::function)
             .add(kw(cWords), Role::keyword)
-            .add(QStringLiteral(R"re(^\s*#\s*[a-z]+)re"), Role::keyword, Regex::AnchorsMatchLines)
+            // Blanks within the line only: letting the pattern run across
+            // blank lines tried every line start against all the lines after
+            // it, which took seconds on a file of many empty lines.
+            .add(QStringLiteral(R"re(^[^\S\n]*+#[^\S\n]*+[a-z]+)re"), Role::keyword, Regex::AnchorsMatchLines)
             .add(number, Role::number)
             .add(doubleQuoted, Role::string)
             .add(QStringLiteral(R"re('(?:[^'\\\n]|\\.)')re"), Role::string)

@@ -5,11 +5,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QTextBoundaryFinder>
 
 namespace {
-
-constexpr qsizetype sniffLength = 2048;
 
 struct Case
 {
@@ -173,19 +170,6 @@ Language sniff(QStringView text)
     if (s.contains(u'{') && s.contains(u';') && hasCssDeclaration(s))
         return Language::css;
     return Language::plain;
-}
-
-QStringView sniffPrefix(const QString &text)
-{
-    // Each grapheme is at least one unit: a short text needs no boundary scan.
-    if (text.size() <= sniffLength)
-        return text;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (count < sniffLength && finder.toNextBoundary() >= 0)
-        ++count;
-    const qsizetype end = finder.position() < 0 ? text.size() : finder.position();
-    return QStringView(text).left(end);
 }
 
 } // namespace Languages

@@ -37,10 +37,8 @@ const QList<Language> &allCases();
 // By the lower-cased extension of the file's name; no path gives `plain`.
 Language detect(const std::optional<QString> &path);
 
-// By markers in the text; callers pass sniffPrefix() of their text.
+// By markers in the text; callers pass the first 2048 characters (grapheme
+// clusters) of their text, or all of it when it is shorter.
 Language sniff(QStringView text);
-
-// The first 2048 characters (grapheme clusters) of a text, or all of it.
-QStringView sniffPrefix(const QString &text);
 
 } // namespace Languages

@@ -240,8 +240,10 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
 
 void NoteStore::deleteNote(const Note &given)
 {
-    // `given` may be an element of the list, which a finishing write re-sorts.
+    // `given` may be an element of the list, which this function changes
+    // and a finishing write re-sorts.
     const Note note = given;
+    const QUuid id = note.id;
     if (awaitWrites)
         awaitWrites(note.url);
     // A file that is not there any more needs no Trash: the note just goes.
@@ -252,8 +254,8 @@ void NoteStore::deleteNote(const Note &given)
             return;
         }
     }
-    cancelRename(note.id);
-    if (m_notes.removeIf([&note](const Note &n) { return n.id == note.id; }) > 0)
+    cancelRename(id);
+    if (m_notes.removeIf([id](const Note &n) { return n.id == id; }) > 0)
         Q_EMIT notesChanged();
 }
 

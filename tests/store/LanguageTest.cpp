@@ -82,15 +82,4 @@ TEST(Language, SniffsMarkersInRuleOrder)
     }
 }
 
-TEST(Language, SniffPrefixCountsGraphemeClusters)
-{
-    // "e" + combining acute is one character of two units.
-    QString text;
-    for (int i = 0; i < 3000; ++i)
-        text += QStringLiteral("e\u0301");
-    EXPECT_EQ(Languages::sniffPrefix(text).size(), 4096);
-    const QString shortText = QStringLiteral("short");
-    EXPECT_EQ(Languages::sniffPrefix(shortText), shortText);
-}
-
 } // namespace

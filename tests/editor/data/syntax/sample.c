@@ -12,3 +12,6 @@ int main(void) {
     if (s != NULL) printf("%d\n", max(1, 2)); // print
     return 0;
 }
+
+
+#endif
