@@ -1,10 +1,14 @@
 #include "AppTestSupport.h"
 
+#include "store/AtomicWriter.h"
 #include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,31 @@ TEST(AppStateAutosave, NotesKeepTheirLineEndingsAndTheirRecordedSizeMatchesTheDi
         EXPECT_FALSE(state->isDirty());
         QFile::remove(path);
     }
+}
+
+// A write that takes longer than the own-write window: its own event must
+// still be recognised, so the document is not reloaded under the caret.
+TEST(AppStateAutosave, TheOwnWriteWindowStartsWhenABackgroundWriteLands)
+{
+    const QString path = writeFile(TestEnvironment::scratch() + QStringLiteral("/doc.txt"), "small");
+    AppState::Thresholds thresholds = writingThresholds();
+    thresholds.ownWriteWindow = std::chrono::milliseconds(600);
+    const auto state = makeState(thresholds);
+    state->openFile(path);
+    TestEditor editor(*state);
+    const auto previous = AtomicWriter::testing::setRenameFunction([](const char *from, const char *to) {
+        QThread::msleep(900);
+        return ::rename(from, to);
+    });
+    const qint64 generation = state->loadGeneration();
+    editor.type(bigText(QStringLiteral("slow")));
+    state->flushCore(true);
+    const bool landed = TestEnvironment::waitUntil([&] { return readFile(path).startsWith("slow"); });
+    AtomicWriter::testing::setRenameFunction(previous);
+    ASSERT_TRUE(landed);
+
+    TestEnvironment::spin(150);
+    EXPECT_EQ(state->loadGeneration(), generation);
 }
 
 TEST(AppStateAutosave, AFlushRetitlesTheNoteTabAndRecognisesAScript)
