@@ -236,6 +236,8 @@ private:
     void scheduleExternalFileCheck();
     void externalFileCheck();
     void handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed);
+    void closeRemovedActiveNote(const QUuid &noteID);
+    void reloadChangedActiveNote(const QUuid &noteID);
 
     void scheduleSave();
     void enqueueWrite(const QString &text, const QString &path, bool crlf);

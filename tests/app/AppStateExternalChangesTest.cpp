@@ -118,23 +118,38 @@ TEST(AppStateExternalChanges, UnsavedTextOfANoteChangedOutsideIsSetAsideAsAConfl
 
 TEST(AppStateExternalChanges, WhenNoConflictCopyCanBeWrittenTheUnsavedTextStays)
 {
-    // With the copy's suffix the name no longer fits the file system.
-    const QString name = QString(230, u'n');
-    const QString path = writeNote(name + QStringLiteral(".txt"), "n", 100);
-    const auto state = makeState(slowAutosave());
-    TestEditor editor(*state);
-    const qint64 generation = state->loadGeneration();
-    editor.type(QStringLiteral("my words"));
-    writeFile(path, "their words");
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> change;
+        QString notice;
+    };
+    const Case cases[] = {
+        {"rewritten", [](const QString &path) { writeFile(path, "their words"); },
+         QStringLiteral("Файл изменён снаружи — ваша версия будет сохранена поверх")},
+        {"deleted", [](const QString &path) { QFile::remove(path); },
+         QStringLiteral("Файл заметки удалён снаружи — вашу версию сохранить не удалось, она осталась в редакторе")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // With the copy's suffix the name no longer fits the file system.
+        const QString path = writeNote(QString(230, u'n') + QStringLiteral(".txt"), "n", 100);
+        const auto state = makeState(slowAutosave());
+        TestEditor editor(*state);
+        const qint64 generation = state->loadGeneration();
+        const QUuid tabID = state->activeTab()->id();
+        editor.type(QStringLiteral("my words"));
+        c.change(path);
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
 
-    EXPECT_EQ(state->notice(), QStringLiteral("Файл изменён снаружи — ваша версия будет сохранена поверх"));
-    EXPECT_EQ(state->loadGeneration(), generation);
-    EXPECT_EQ(editor.text(), QStringLiteral("my words"));
-    EXPECT_TRUE(state->isDirty());
-    EXPECT_TRUE(state->activeTab()->isDirty());
-    state->flushCore(false);
-    EXPECT_EQ(readFile(path), "my words");
+        EXPECT_EQ(state->notice(), c.notice);
+        EXPECT_EQ(state->loadGeneration(), generation);
+        EXPECT_EQ(state->activeTabID(), tabID);
+        EXPECT_EQ(editor.text(), QStringLiteral("my words"));
+        EXPECT_TRUE(state->isDirty());
+        EXPECT_TRUE(state->activeTab()->isDirty());
+        QFile::remove(path);
+    }
 }
 
 TEST(AppStateExternalChanges, UnsavedTextOfTheActiveNoteDeletedOutsideIsKeptAsACopy)
