@@ -5,9 +5,7 @@
 #include "EditorTextView.h"
 
 #include "platform/DesktopColorScheme.h"
-#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
-#include "store/AtomicWriter.h"
 #include "store/UnicodeText.h"
 
 #include <QCoreApplication>
@@ -38,26 +36,6 @@ bool hasAtLeastCharacters(const QString &text, qsizetype count)
     while (found < count && finder.toNextBoundary() >= 0)
         ++found;
     return found >= count;
-}
-
-// The size of the text's UTF-8 form, counted without making it.
-qint64 utf8Size(QStringView text)
-{
-    qint64 size = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (unit < 0x80) {
-            size += 1;
-        } else if (unit < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            size += 4;
-            ++i;
-        } else {
-            size += 3; // a lone surrogate is written as U+FFFD
-        }
-    }
-    return size;
 }
 
 void startSingleShot(QTimer &timer, std::chrono::milliseconds delay)
@@ -104,7 +82,6 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     , m_lastFlushAt(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)
 {
     g_shared = this;
-    m_writePool.setMaxThreadCount(1);
     connect(&m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
     connect(&m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
     connect(&m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
@@ -120,6 +97,12 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
         if (weak)
             weak->handleExternalChanges(changed, removed);
     };
+    m_store->awaitWrites = [weak](const QString &path) {
+        if (weak)
+            weak->m_writeChain.waitFor(path);
+    };
+    connect(m_store.get(), &NoteStore::notesChanged, this, &AppState::rememberActiveNote);
+    connect(this, &AppState::activeTabIDChanged, this, &AppState::rememberActiveNote);
     restoreSession();
     if (m_tabs.isEmpty()) {
         const Note note = m_store->notes().isEmpty() ? m_store->createNote(std::nullopt) : m_store->notes().first();
@@ -135,6 +118,7 @@ AppState::~AppState()
     if (g_shared == this)
         g_shared = nullptr;
     m_store->onExternalChanges = nullptr;
+    m_store->awaitWrites = nullptr;
 }
 
 AppState *AppState::shared()
@@ -226,7 +210,7 @@ void AppState::setEncodingName(const QString &name)
     assign(m_encodingName, name, &AppState::encodingNameChanged);
 }
 
-void AppState::setLineEndings(const QString &endings)
+void AppState::assignLineEndings(const QString &endings)
 {
     assign(m_lineEndings, endings, &AppState::lineEndingsChanged);
 }
@@ -302,81 +286,7 @@ void AppState::applyAppearance()
     Appearance::apply(m_appearanceMode);
 }
 
-// Writing
-
-void AppState::editorTextDidChange()
-{
-    setDirty(true);
-    if (EditorTab *tab = activeTab())
-        tab->setIsDirty(true);
-    scheduleSave();
-    scheduleStats(false);
-}
-
-void AppState::scheduleSave()
-{
-    startSingleShot(m_saveTask, m_thresholds.autosaveDelay);
-}
-
-void AppState::flushCore(bool background)
-{
-    m_saveTask.stop();
-    if (!m_isDirty)
-        return;
-    EditorTab *tab = activeTab();
-    if (!tab)
-        return;
-    const QString text = liveText();
-    setCurrentText(text);
-    const bool crlf = m_lineEndings == u"CRLF";
-    if (!m_encodingName.startsWith(u"UTF")) {
-        if (!tab->encodingNoticeShown()) {
-            tab->setEncodingNoticeShown(true);
-            showNotice(tr("Файл был в %1 — пересохранён в UTF-8").arg(m_encodingName));
-        }
-        setEncodingName(QStringLiteral("UTF-8"));
-    }
-    const TabSource source = tab->source();
-    QString path;
-    if (const auto file = source.fileURL()) {
-        path = *file;
-    } else {
-        const auto note = m_store->note(*source.noteID());
-        if (!note)
-            return;
-        path = note->url;
-    }
-    if (background && utf8Size(text) >= m_thresholds.backgroundBytes) {
-        enqueueWrite(text, path, crlf);
-    } else {
-        // A synchronous write must not be overtaken by an earlier background
-        // write of the same file still running: the file ends with the newest text.
-        m_writeChain.waitForFinished();
-        if (const auto failure = AtomicWriter::write(text, path, crlf)) {
-            SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
-            return;
-        }
-    }
-    m_lastFlushAt = QDateTime::currentDateTimeUtc();
-    if (const auto noteID = source.noteID()) {
-        m_store->refreshMetadata(*noteID, text, crlf);
-        if (const auto note = m_store->note(*noteID))
-            tab->setTitle(note->title);
-    }
-    setDirty(false);
-    tab->setIsDirty(false);
-    if (!tab->languageOverride())
-        sniffIfPlain(text);
-}
-
-void AppState::enqueueWrite(const QString &text, const QString &path, bool crlf)
-{
-    // The pool has one thread, so writes reach the disk in the order enqueued.
-    m_writeChain = QtConcurrent::run(&m_writePool, [text, path, crlf] {
-        if (const auto failure = AtomicWriter::write(text, path, crlf))
-            SystemLog::write(QStringLiteral("Kaldry: background save failed: ") + *failure);
-    });
-}
+// Language sniffing
 
 void AppState::sniffIfPlain(const QString &text)
 {

@@ -5,6 +5,7 @@
 #include "FindModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
+#include "WriteChain.h"
 
 #include "store/EditorTab.h"
 #include "store/FSWatcher.h"
@@ -175,8 +176,11 @@ public:
     // Writing.
     void editorTextDidChange();
     // Writes the active document when it is dirty; `background` lets a large
-    // text go to the chain of background writes.
+    // text go to the chain of background writes. A synchronous flush first
+    // lets the document's background writes land.
     void flushCore(bool background);
+    // "LF" or "CRLF"; the document is written with them by the next flush.
+    void setLineEndings(const QString &value);
 
     // Statistics, notices and editor services.
     void scheduleStats(bool immediate);
@@ -232,16 +236,24 @@ private:
     void scheduleExternalFileCheck();
     void externalFileCheck();
     void handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed);
+    void closeRemovedActiveNote(const QUuid &noteID);
+    void reloadChangedActiveNote(const QUuid &noteID);
 
     void scheduleSave();
     void enqueueWrite(const QString &text, const QString &path, bool crlf);
+    void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
+                                 bool crlf, const WriteChain::Outcome &outcome);
+    void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
+                     const QDateTime &writtenAt);
+    std::optional<QString> documentPath(const EditorTab &tab) const;
+    void rememberActiveNote();
     void sniffIfPlain(const QString &text);
 
     void startStatsPass();
 
     void setCurrentText(const QString &text);
     void setEncodingName(const QString &name);
-    void setLineEndings(const QString &endings);
+    void assignLineEndings(const QString &endings);
     void setReadOnly(bool readOnly);
     void setDirty(bool dirty);
     void setStats(const TextStats &stats);
@@ -284,12 +296,15 @@ private:
     QFuture<TextStatistics::Result> m_statsTask;
     std::unique_ptr<QFutureWatcher<TextStatistics::Result>> m_statsWatcher;
     std::unique_ptr<QFutureWatcher<TextFileReader::Result>> m_loadTask;
-    QThreadPool m_writePool;
-    QFuture<void> m_writeChain;
+    WriteChain m_writeChain;
     QTimer m_noticeTask;
     std::unique_ptr<FSWatcher> m_activeFileWatcher;
     QTimer m_fileCheckTask;
     QDateTime m_lastFlushAt;
+    // The active note as the store last listed it: the store has dropped a
+    // note by the time it reports its file gone, and its unsaved text still
+    // has to go somewhere beside it.
+    std::optional<Note> m_activeNote;
 
     // Set while the state itself changes the notes folder: the store's report
     // of the old folder's notes as removed is the state's own doing.

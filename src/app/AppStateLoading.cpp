@@ -2,7 +2,6 @@
 
 #include "DocumentReader.h"
 
-#include <QFileInfo>
 #include <QtConcurrent>
 
 void AppState::loadCurrent()
@@ -54,9 +53,7 @@ void AppState::startBackgroundLoad(const QString &path)
     // Every background write enqueued before the load reaches the disk
     // before the file is read.
     const QFuture<TextFileReader::Result> future =
-        m_writeChain.isValid() && !m_writeChain.isFinished()
-            ? m_writeChain.then(QThreadPool::globalInstance(), read)
-            : QtConcurrent::run(read);
+        m_writeChain.last().then(QThreadPool::globalInstance(), read);
     m_loadTask = std::make_unique<QFutureWatcher<TextFileReader::Result>>();
     QFutureWatcher<TextFileReader::Result> *watcher = m_loadTask.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tabID] {
@@ -73,7 +70,7 @@ void AppState::apply(const TextFileReader::Result &result)
 {
     setCurrentText(result.text);
     setEncodingName(result.encodingName);
-    setLineEndings(result.lineEndings);
+    assignLineEndings(result.lineEndings);
     setDirty(false);
     setLoading(false);
     setCursorLine(1);
@@ -92,78 +89,4 @@ void AppState::watchActiveFile(const QString &path)
         if (weak)
             weak->scheduleExternalFileCheck();
     });
-}
-
-void AppState::scheduleExternalFileCheck()
-{
-    m_fileCheckTask.setSingleShot(true);
-    m_fileCheckTask.setTimerType(Qt::PreciseTimer);
-    m_fileCheckTask.start(m_thresholds.fileCheckDelay);
-}
-
-void AppState::externalFileCheck()
-{
-    EditorTab *tab = activeTab();
-    if (!tab)
-        return;
-    const auto path = tab->source().fileURL();
-    if (!path)
-        return;
-    if (m_lastFlushAt.msecsTo(QDateTime::currentDateTimeUtc()) <= m_thresholds.ownWriteWindow.count())
-        return;
-    if (!QFileInfo::exists(*path)) {
-        showNotice(tr("Файл удалён или перемещён — текст в памяти, сохранится при следующей правке"));
-        setDirty(true);
-        tab->setIsDirty(true);
-        return;
-    }
-    if (m_isDirty) {
-        showNotice(tr("Файл изменён снаружи — ваша версия будет сохранена поверх"));
-        return;
-    }
-    loadCurrent();
-}
-
-void AppState::handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed)
-{
-    // The old folder's notes vanish from the store when the state itself
-    // changes the folder; that is no outside change.
-    if (m_changingFolder)
-        return;
-    if (const auto noteID = selectedNoteID()) {
-        if (removed.contains(*noteID)) {
-            setDirty(false);
-            m_saveTask.stop();
-            closeTab(*m_activeTabID);
-            showNotice(tr("Файл заметки удалён снаружи"));
-        } else if (changed.contains(*noteID)) {
-            if (m_isDirty) {
-                if (const auto note = m_store->note(*noteID)) {
-                    const auto copy = m_store->saveConflictCopy(liveText(), *note);
-                    if (!copy) {
-                        // The user's text exists nowhere else: keep it in the
-                        // editor; the next write puts it over the outside version.
-                        showNotice(tr("Файл изменён снаружи — ваша версия будет сохранена поверх"));
-                        persistSession();
-                        return;
-                    }
-                    showNotice(tr("Заметка изменена снаружи — ваша версия сохранена как «%1»")
-                                   .arg(QFileInfo(*copy).completeBaseName()));
-                    setDirty(false);
-                    if (EditorTab *tab = activeTab())
-                        tab->setIsDirty(false);
-                    m_saveTask.stop();
-                }
-            }
-            loadCurrent();
-        }
-    }
-    QList<EditorTab *> kept;
-    for (EditorTab *tab : m_tabs) {
-        const auto noteID = tab->source().noteID();
-        if (!noteID || !removed.contains(*noteID) || m_activeTabID == tab->id())
-            kept.append(tab);
-    }
-    setTabs(kept);
-    persistSession();
 }

@@ -238,10 +238,14 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
     return index < 0 ? std::nullopt : std::optional<Note>(m_notes.at(index));
 }
 
-void NoteStore::deleteNote(const Note &note)
+void NoteStore::deleteNote(const Note &given)
 {
-    // `note` may be an element of the list this function changes.
+    // `given` may be an element of the list, which this function changes
+    // and a finishing write re-sorts.
+    const Note note = given;
     const QUuid id = note.id;
+    if (awaitWrites)
+        awaitWrites(note.url);
     // A file that is not there any more needs no Trash: the note just goes.
     const QFileInfo file(note.url);
     if (file.exists() || file.isSymLink()) {
@@ -275,6 +279,15 @@ void NoteStore::refreshMetadata(const QUuid &id, const QString &text, bool crlf)
     scheduleRename(id);
 }
 
+void NoteStore::awaitWritesOf(const QUuid &id)
+{
+    // Finishing a write may refresh this very note and re-sort the list, so
+    // callers look the note up only afterwards.
+    const qsizetype index = indexOfNote(id);
+    if (index >= 0 && awaitWrites)
+        awaitWrites(m_notes.at(index).url);
+}
+
 void NoteStore::scheduleRename(const QUuid &id)
 {
     QTimer *&task = m_renameTasks[id];
@@ -299,6 +312,7 @@ void NoteStore::cancelRename(const QUuid &id)
 
 void NoteStore::renameIfNeeded(const QUuid &id)
 {
+    awaitWritesOf(id);
     cancelRename(id);
     const qsizetype index = indexOfNote(id);
     if (index < 0)
@@ -432,6 +446,7 @@ void NoteStore::deleteFolder(const QString &name)
 
 void NoteStore::moveNote(const QUuid &id, const std::optional<QString> &folder)
 {
+    awaitWritesOf(id);
     const qsizetype index = indexOfNote(id);
     if (index < 0)
         return;

@@ -133,6 +133,11 @@ public:
     // only when one of them is non-empty, and never for new files.
     ExternalChangesHandler onExternalChanges;
 
+    // Called with a note's path before the store renames, moves or deletes
+    // its file, so that writes of that file still on their way elsewhere land
+    // first and never bring the old name or the deleted note back.
+    std::function<void(const QString &path)> awaitWrites;
+
 Q_SIGNALS:
     void notesChanged();
     void foldersChanged();
@@ -152,6 +157,7 @@ private:
     qsizetype indexOfNote(const QUuid &id) const;
     QString subfolderPath(const QString &name) const;
     bool hasFolder(const QString &name) const;
+    void awaitWritesOf(const QUuid &id);
     void scheduleRename(const QUuid &id);
     void cancelRename(const QUuid &id);
     void runContentSearch();

@@ -52,3 +52,30 @@ public:
     std::pair<qsizetype, qsizetype> revealed {-1, -1};
     bool focused = false;
 };
+
+// Stands in for the editor: shows every text the state loads, as the real one
+// does when the load generation changes, and reports typing.
+class TestEditor
+{
+public:
+    explicit TestEditor(AppState &state)
+        : m_state(state)
+    {
+        state.findModel().setTextView(&m_view);
+        QObject::connect(&state, &AppState::loadGenerationChanged, &m_view,
+                         [this] { m_view.text = m_state.currentText(); });
+        m_view.text = state.currentText();
+    }
+
+    void type(const QString &text)
+    {
+        m_view.text = text;
+        m_state.editorTextDidChange();
+    }
+
+    QString text() const { return m_view.text; }
+
+private:
+    AppState &m_state;
+    TestTextView m_view;
+};
