@@ -1,15 +1,19 @@
 #include "AppTestSupport.h"
 
+#include "store/AtomicWriter.h"
 #include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 using namespace AppTestSupport;
 using FileFixtures::readFile;
@@ -130,10 +134,18 @@ TEST(AppStateExternalChanges, WhenNoConflictCopyCanBeWrittenTheUnsavedTextStays)
         {"deleted", [](const QString &path) { QFile::remove(path); },
          QStringLiteral("Файл заметки удалён снаружи — вашу версию сохранить не удалось, она осталась в редакторе")},
     };
+    // Every write of a conflict copy fails at its last step.
+    const auto previousRename = AtomicWriter::testing::setRenameFunction([](const char *from, const char *to) {
+        if (std::strstr(to, " (conflict ")) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return ::rename(from, to);
+    });
+    const auto restoreRename = qScopeGuard([&] { AtomicWriter::testing::setRenameFunction(previousRename); });
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        // With the copy's suffix the name no longer fits the file system.
-        const QString path = writeNote(QString(230, u'n') + QStringLiteral(".txt"), "n", 100);
+        const QString path = writeNote(QStringLiteral("Mine.txt"), "n", 100);
         const auto state = makeState(slowAutosave());
         TestEditor editor(*state);
         const qint64 generation = state->loadGeneration();
