@@ -47,6 +47,9 @@ void AppState::startBackgroundLoad(const QString &path)
     setLoading(true);
     setCurrentText(QString());
     incrementLoadGeneration();
+    // A pass over the previous document must not put its counts over the
+    // loading state.
+    cancelStats();
     setStats(TextStats());
 
     const QUuid tabID = *m_activeTabID;

@@ -71,6 +71,24 @@ TEST(AppStateLoading, AResultForATabNoLongerActiveChangesNothing)
     EXPECT_EQ(state->currentText().size(), 100'000);
 }
 
+TEST(AppStateLoading, WhileALargeFileLoadsNoCountsOfThePreviousDocumentAreShown)
+{
+    const auto state = makeState();
+    const QString previous = writeFile(QStringLiteral("previous.txt"), "three small words");
+    const QString large = writeFile(QStringLiteral("large.txt"), QByteArray(100, 'L'));
+    QList<qint64> countsWhileLoading;
+    QObject::connect(state.get(), &AppState::statsChanged, state.get(), [&] {
+        if (state->isLoading())
+            countsWhileLoading.append(state->stats().words);
+    });
+    state->openFile(previous); // its statistics pass is under way
+    state->openFile(large);
+    ASSERT_TRUE(state->isLoading());
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().chars == 100; }));
+    EXPECT_EQ(countsWhileLoading, QList<qint64> {0});
+}
+
 TEST(AppStateLoading, PublishesEncodingLineEndingsAndACleanDocumentAtTheStart)
 {
     const auto state = makeState();
