@@ -201,6 +201,9 @@ void AppState::deleteNote(const Note &given)
     // The caller may pass an element of the store's own list, which the
     // deletion changes.
     const Note note = given;
+    // A background write still under way would bring the file back after it
+    // went to the Trash.
+    m_writeChain.waitForFinished();
     m_store->deleteNote(note);
     const TabSource source = TabSource::note(note.id);
     qsizetype position = -1;

@@ -238,6 +238,24 @@ TEST(AppStateTabs, DeletingTheActiveNoteDropsItsEditsUnwritten)
     EXPECT_EQ(state->tabs().first()->title(), QStringLiteral("Untitled"));
 }
 
+TEST(AppStateTabs, ANoteDeletedWhileItsBackgroundWriteRunsStaysDeleted)
+{
+    const QString path = writeNote(QStringLiteral("Large.txt"), "Large", 10);
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.statsDelay = std::chrono::seconds(30); // no pass over the large text
+    auto state = makeState(thresholds);
+    const QString text = QStringLiteral("Large\n") + QString(20'000'000, u'x');
+    TestTextView view(text);
+    state->findModel().setTextView(&view);
+    state->editorTextDidChange();
+    state->flushCore(true); // the text goes to the chain of background writes
+    state->deleteNote(state->store().notes().first());
+    state.reset(); // lets every background write end
+    EXPECT_FALSE(QFile::exists(path));
+    QFile trashed(TestEnvironment::home() + QStringLiteral("/.local/share/Trash/files/Large.txt"));
+    EXPECT_EQ(trashed.size(), text.size()) << "the Trash holds the latest text";
+}
+
 TEST(AppStateTabs, OpeningAFifoShowsANoticeInsteadOfReading)
 {
     const auto state = makeState();
