@@ -242,6 +242,8 @@ void AppState::renameActiveNoteIfNeeded()
     const auto noteID = active->source().noteID();
     if (!noteID)
         return;
+    // A background write still under way would land under the old name.
+    m_writeChain.waitForFinished();
     m_store->renameIfNeeded(*noteID);
     if (EditorTab *tab = activeTab()) {
         if (const auto note = m_store->note(*noteID))
