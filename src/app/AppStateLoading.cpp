@@ -20,6 +20,9 @@ void AppState::loadCurrent()
     qint64 size = 0;
     if (const auto file = source.fileURL()) {
         path = *file;
+        // The file's size and bytes must be those of the last text written:
+        // a background write still under way would leave both stale.
+        m_writeChain.waitForFinished();
         size = DocumentReader::sizeOf(path).value_or(0);
     } else {
         const auto note = m_store->note(*source.noteID());

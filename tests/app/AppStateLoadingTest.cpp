@@ -89,6 +89,22 @@ TEST(AppStateLoading, WhileALargeFileLoadsNoCountsOfThePreviousDocumentAreShown)
     EXPECT_EQ(countsWhileLoading, QList<qint64> {0});
 }
 
+TEST(AppStateLoading, AFileReloadedWhileItsBackgroundWriteRunsShowsTheWrittenText)
+{
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.statsDelay = std::chrono::seconds(30); // no pass over the large text
+    const auto state = makeState(thresholds);
+    state->openFile(writeFile(QStringLiteral("grown.txt"), "small"));
+    const QString text = QStringLiteral("grown\n") + QString(20'000'000, u'x');
+    TestTextView view(text);
+    state->findModel().setTextView(&view);
+    state->editorTextDidChange();
+    state->flushCore(true); // the text goes to the chain of background writes
+    state->loadCurrent();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    EXPECT_EQ(state->currentText().size(), text.size());
+}
+
 TEST(AppStateLoading, PublishesEncodingLineEndingsAndACleanDocumentAtTheStart)
 {
     const auto state = makeState();
