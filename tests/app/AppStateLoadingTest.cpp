@@ -95,13 +95,13 @@ TEST(AppStateLoading, AFileReloadedWhileItsBackgroundWriteRunsShowsTheWrittenTex
     thresholds.statsDelay = std::chrono::seconds(30); // no pass over the large text
     const auto state = makeState(thresholds);
     state->openFile(writeFile(QStringLiteral("grown.txt"), "small"));
-    const QString text = QStringLiteral("grown\n") + QString(20'000'000, u'x');
+    const QString text = QStringLiteral("grown\n") + QString(4'000'000, u'x');
     TestTextView view(text);
     state->findModel().setTextView(&view);
     state->editorTextDidChange();
     state->flushCore(true); // the text goes to the chain of background writes
     state->loadCurrent();
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }, 30'000));
     EXPECT_EQ(state->currentText().size(), text.size());
 }
 

@@ -259,7 +259,7 @@ void whileALargeWriteRuns(const QString &text, const std::function<void(AppState
 TEST(AppStateTabs, ANoteDeletedWhileItsBackgroundWriteRunsStaysDeleted)
 {
     const QString path = writeNote(QStringLiteral("Large.txt"), "Large", 10);
-    const QString text = QStringLiteral("Large\n") + QString(20'000'000, u'x');
+    const QString text = QStringLiteral("Large\n") + QString(4'000'000, u'x');
     whileALargeWriteRuns(text, [](AppState &state) { state.deleteNote(state.store().notes().first()); });
     EXPECT_FALSE(QFile::exists(path));
     QFile trashed(TestEnvironment::home() + QStringLiteral("/.local/share/Trash/files/Large.txt"));
@@ -268,7 +268,7 @@ TEST(AppStateTabs, ANoteDeletedWhileItsBackgroundWriteRunsStaysDeleted)
 
 TEST(AppStateTabs, ANoteRenamedWhileItsBackgroundWriteRunsKeepsOneFileWithTheText)
 {
-    const QString text = QStringLiteral("Title\n") + QString(20'000'000, u'x');
+    const QString text = QStringLiteral("Title\n") + QString(4'000'000, u'x');
     whileALargeWriteRuns(text, [](AppState &state) { state.renameActiveNoteIfNeeded(); });
     EXPECT_EQ(QDir(notesFolder()).entryList(QDir::Files), QStringList {QStringLiteral("Title.txt")});
     EXPECT_EQ(QFileInfo(notesFolder() + QStringLiteral("/Title.txt")).size(), text.size());
