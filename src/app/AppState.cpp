@@ -301,13 +301,18 @@ void AppState::sniffIfPlain(const QString &text)
 
 void AppState::scheduleStats(bool immediate)
 {
-    m_statsDelay.stop();
-    m_statsTask.cancel();
-    m_statsWatcher.reset();
+    cancelStats();
     if (immediate)
         startStatsPass();
     else
         startSingleShot(m_statsDelay, m_thresholds.statsDelay);
+}
+
+void AppState::cancelStats()
+{
+    m_statsDelay.stop();
+    m_statsTask.cancel();
+    m_statsWatcher.reset();
 }
 
 void AppState::startStatsPass()

@@ -250,6 +250,7 @@ private:
     void sniffIfPlain(const QString &text);
 
     void startStatsPass();
+    void cancelStats();
 
     void setCurrentText(const QString &text);
     void setEncodingName(const QString &name);

@@ -17,10 +17,16 @@ void AppState::loadCurrent()
     const TabSource source = tab->source();
     QString path;
     qint64 size = 0;
+    // The size and the bytes must be those of the last text written: a
+    // background write still under way would leave both stale. Waiting also
+    // lets the store record that write's size for a note.
     if (const auto file = source.fileURL()) {
         path = *file;
+        m_writeChain.waitFor(path);
         size = DocumentReader::sizeOf(path).value_or(0);
     } else {
+        if (const auto note = m_store->note(*source.noteID()))
+            m_writeChain.waitFor(note->url);
         const auto note = m_store->note(*source.noteID());
         if (!note) {
             apply(DocumentReader::emptyResult());
@@ -46,6 +52,9 @@ void AppState::startBackgroundLoad(const QString &path)
     setLoading(true);
     setCurrentText(QString());
     incrementLoadGeneration();
+    // A pass over the previous document must not put its counts over the
+    // loading state.
+    cancelStats();
     setStats(TextStats());
 
     const QUuid tabID = *m_activeTabID;

@@ -58,6 +58,9 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent)
 {
     if (!sessionBusExpected())
         return;
+    // The bus matches a signal to a slot only through registered argument
+    // types; unregistered, the connection is refused without a word.
+    qRegisterMetaType<QDBusVariant>();
     QDBusConnection::sessionBus().connect(portalService, portalPath, settingsInterface,
                                           QStringLiteral("SettingChanged"), this,
                                           SLOT(settingChanged(QString, QString, QDBusVariant)));

@@ -71,6 +71,40 @@ TEST(AppStateLoading, AResultForATabNoLongerActiveChangesNothing)
     EXPECT_EQ(state->currentText().size(), 100'000);
 }
 
+TEST(AppStateLoading, WhileALargeFileLoadsNoCountsOfThePreviousDocumentAreShown)
+{
+    const auto state = makeState();
+    const QString previous = writeFile(QStringLiteral("previous.txt"), "three small words");
+    const QString large = writeFile(QStringLiteral("large.txt"), QByteArray(100, 'L'));
+    QList<qint64> countsWhileLoading;
+    QObject::connect(state.get(), &AppState::statsChanged, state.get(), [&] {
+        if (state->isLoading())
+            countsWhileLoading.append(state->stats().words);
+    });
+    state->openFile(previous); // its statistics pass is under way
+    state->openFile(large);
+    ASSERT_TRUE(state->isLoading());
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().chars == 100; }));
+    EXPECT_EQ(countsWhileLoading, QList<qint64> {0});
+}
+
+TEST(AppStateLoading, AFileReloadedWhileItsBackgroundWriteRunsShowsTheWrittenText)
+{
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.statsDelay = std::chrono::seconds(30); // no pass over the large text
+    const auto state = makeState(thresholds);
+    state->openFile(writeFile(QStringLiteral("grown.txt"), "small"));
+    const QString text = QStringLiteral("grown\n") + QString(4'000'000, u'x');
+    TestTextView view(text);
+    state->findModel().setTextView(&view);
+    state->editorTextDidChange();
+    state->flushCore(true); // the text goes to the chain of background writes
+    state->loadCurrent();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }, 30'000));
+    EXPECT_EQ(state->currentText().size(), text.size());
+}
+
 TEST(AppStateLoading, PublishesEncodingLineEndingsAndACleanDocumentAtTheStart)
 {
     const auto state = makeState();

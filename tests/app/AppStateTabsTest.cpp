@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -236,6 +239,39 @@ TEST(AppStateTabs, DeletingTheActiveNoteDropsItsEditsUnwritten)
     EXPECT_FALSE(state->isDirty());
     EXPECT_EQ(state->tabs().size(), 1);
     EXPECT_EQ(state->tabs().first()->title(), QStringLiteral("Untitled"));
+}
+
+// A large edit of the active note, handed to the chain of background writes;
+// `then` runs while the write is still under way.
+void whileALargeWriteRuns(const QString &text, const std::function<void(AppState &)> &then)
+{
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.statsDelay = std::chrono::seconds(30); // no pass over the large text
+    auto state = makeState(thresholds);
+    TestTextView view(text);
+    state->findModel().setTextView(&view);
+    state->editorTextDidChange();
+    state->flushCore(true);
+    then(*state);
+    state.reset(); // lets every background write end
+}
+
+TEST(AppStateTabs, ANoteDeletedWhileItsBackgroundWriteRunsStaysDeleted)
+{
+    const QString path = writeNote(QStringLiteral("Large.txt"), "Large", 10);
+    const QString text = QStringLiteral("Large\n") + QString(4'000'000, u'x');
+    whileALargeWriteRuns(text, [](AppState &state) { state.deleteNote(state.store().notes().first()); });
+    EXPECT_FALSE(QFile::exists(path));
+    QFile trashed(TestEnvironment::home() + QStringLiteral("/.local/share/Trash/files/Large.txt"));
+    EXPECT_EQ(trashed.size(), text.size()) << "the Trash holds the latest text";
+}
+
+TEST(AppStateTabs, ANoteRenamedWhileItsBackgroundWriteRunsKeepsOneFileWithTheText)
+{
+    const QString text = QStringLiteral("Title\n") + QString(4'000'000, u'x');
+    whileALargeWriteRuns(text, [](AppState &state) { state.renameActiveNoteIfNeeded(); });
+    EXPECT_EQ(QDir(notesFolder()).entryList(QDir::Files), QStringList {QStringLiteral("Title.txt")});
+    EXPECT_EQ(QFileInfo(notesFolder() + QStringLiteral("/Title.txt")).size(), text.size());
 }
 
 TEST(AppStateTabs, OpeningAFifoShowsANoticeInsteadOfReading)
