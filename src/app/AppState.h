@@ -177,8 +177,9 @@ public:
     void editorTextDidChange();
     // Writes the active document when it is dirty; `background` lets a large
     // text go to the chain of background writes. A synchronous flush first
-    // lets the document's background writes land.
-    void flushCore(bool background);
+    // lets the document's background writes land. False only when a write
+    // failed and the user's text is on screen alone.
+    bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
     void setLineEndings(const QString &value);
 
@@ -229,6 +230,7 @@ private:
     qsizetype positionOf(const QUuid &tabID) const;
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
+    bool flushBeforeLeaving();
 
     void apply(const TextFileReader::Result &result);
     void startBackgroundLoad(const QString &path);
@@ -302,6 +304,8 @@ private:
     std::unique_ptr<FSWatcher> m_activeFileWatcher;
     QTimer m_fileCheckTask;
     QDateTime m_lastFlushAt;
+    // Why the last synchronous write failed, for the notice when leaving.
+    QString m_lastFlushFailure;
     // The active note as the store last listed it: the store has dropped a
     // note by the time it reports its file gone, and its unsaved text still
     // has to go somewhere beside it.

@@ -63,7 +63,7 @@ std::optional<QString> AppState::documentPath(const EditorTab &tab) const
     return std::nullopt;
 }
 
-void AppState::flushCore(bool background)
+bool AppState::flushCore(bool background)
 {
     m_saveTask.stop();
     EditorTab *tab = activeTab();
@@ -74,13 +74,13 @@ void AppState::flushCore(bool background)
     if (!background && path)
         m_writeChain.waitFor(*path);
     if (!m_isDirty || !tab)
-        return;
+        return true;
     // A large document that is still loading shows an empty view: that is
     // not the user's text and must never replace the file.
     if (m_isLoading)
-        return;
+        return true;
     if (!path)
-        return;
+        return true;
     const QString text = liveText();
     setCurrentText(text);
     const bool crlf = m_lineEndings == u"CRLF";
@@ -92,7 +92,8 @@ void AppState::flushCore(bool background)
         m_writeChain.waitFor(*path);
         if (const auto failure = AtomicWriter::write(text, *path, crlf)) {
             SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
-            return;
+            m_lastFlushFailure = *failure;
+            return false;
         }
         recordWrite(tab->id(), tab->source(), true, text, crlf, QDateTime::currentDateTimeUtc());
     }
@@ -100,6 +101,17 @@ void AppState::flushCore(bool background)
     tab->setIsDirty(false);
     if (!tab->languageOverride())
         sniffIfPlain(text);
+    return true;
+}
+
+// Another document is about to take the editor's place. The text of one
+// whose write just failed lives only on screen: keep it there, and say why.
+bool AppState::flushBeforeLeaving()
+{
+    if (flushCore(false))
+        return true;
+    showNotice(tr("Не удалось сохранить: ") + m_lastFlushFailure);
+    return false;
 }
 
 void AppState::enqueueWrite(const QString &text, const QString &path, bool crlf)

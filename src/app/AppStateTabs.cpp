@@ -75,7 +75,8 @@ void AppState::activateTab(const QUuid &tabID)
 {
     if (m_activeTabID == tabID || positionOf(tabID) < 0)
         return;
-    flushCore(false);
+    if (!flushBeforeLeaving())
+        return;
     renameActiveNoteIfNeeded();
     setActiveTabID(tabID);
     loadCurrent();
@@ -171,7 +172,8 @@ void AppState::closeTab(const QUuid &tabID)
         return;
     const bool wasActive = m_activeTabID == tabID;
     if (wasActive) {
-        flushCore(false);
+        if (!flushBeforeLeaving())
+            return;
         renameActiveNoteIfNeeded();
     }
     const EditorTab &tab = *m_tabs.at(position);
@@ -262,7 +264,8 @@ void AppState::changeNotesFolder()
     if (chosen.isEmpty() || m_store->folderURL() != folderBefore)
         return;
     const QString folder = chosen.first();
-    flushCore(false);
+    if (!flushBeforeLeaving())
+        return;
     renameActiveNoteIfNeeded();
     persistSession();
     m_changingFolder = true;

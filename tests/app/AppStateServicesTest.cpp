@@ -2,6 +2,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -148,6 +149,36 @@ TEST(AppStateWriting, LeavingAnEditedNoteWritesItAndAFailedWriteStaysDirty)
     state->flushCore(false);
     EXPECT_TRUE(state->isDirty()) << "the folder does not exist";
     EXPECT_TRUE(state->activeTab()->isDirty());
+}
+
+TEST(AppStateWriting, AFailedWriteKeepsTheEditorOnTheUnsavedTextUntilItCanBeWritten)
+{
+    writeNote(QStringLiteral("Other.txt"), "Other", 10);
+    const auto state = makeState();
+    TestTextView view;
+    state->findModel().setTextView(&view);
+    const QUuid noteTab = state->activeTab()->id();
+    const QString folder = TestEnvironment::scratch() + QStringLiteral("/gone");
+    const QString file = folder + QStringLiteral("/file.txt");
+    state->openFile(file);
+    const QUuid fileTab = state->activeTab()->id();
+    view.text = QStringLiteral("only copy of my words");
+    state->editorTextDidChange();
+    const qint64 generation = state->loadGeneration();
+
+    state->activateTab(noteTab);
+    state->closeTab(fileTab);
+    EXPECT_EQ(state->activeTabID(), fileTab);
+    EXPECT_EQ(state->tabs().size(), 2);
+    EXPECT_EQ(state->loadGeneration(), generation) << "the editor kept its text";
+    ASSERT_TRUE(state->notice().has_value());
+    EXPECT_TRUE(state->notice()->startsWith(QStringLiteral("Не удалось сохранить: "))) << state->notice()->toStdString();
+    EXPECT_TRUE(state->isDirty());
+
+    ASSERT_TRUE(QDir().mkpath(folder));
+    state->activateTab(noteTab);
+    EXPECT_EQ(state->activeTabID(), noteTab);
+    EXPECT_EQ(fileBytes(file), QByteArray("only copy of my words"));
 }
 
 TEST(AppStateWriting, TheAutosaveWritesOnceAfterTheLastEdit)
