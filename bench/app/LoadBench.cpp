@@ -22,7 +22,9 @@ const QString &largeFile()
         bytes.reserve(fileBytes + line.size());
         while (bytes.size() < fileBytes)
             bytes += line;
-        bytes.truncate(fileBytes);
+        // Cut after a whole line: a character cut in two would make the
+        // file invalid UTF-8 and measure a different decoding.
+        bytes.truncate(bytes.lastIndexOf('\n', fileBytes - 1) + 1);
         const QString file = folder.path() + QStringLiteral("/large.txt");
         QFile out(file);
         out.open(QIODevice::WriteOnly);

@@ -57,19 +57,24 @@ std::optional<QByteArray> readRegularFile(const QString &path)
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into the result; a file that grows while it is read
+    // is read on to its end.
+    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count == 0)
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t count = ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
+        if (count == 0) {
+            bytes.truncate(filled);
             return bytes;
+        }
         if (count < 0) {
             if (errno == EINTR)
                 continue;
             return std::nullopt;
         }
-        bytes.append(buffer, static_cast<qsizetype>(count));
+        filled += count;
     }
 }
 
