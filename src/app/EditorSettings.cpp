@@ -67,7 +67,7 @@ const QString &keyOf(Field field)
     return preference(field).key;
 }
 
-// Sizes are points as the Parts mean them on a 96-dpi screen.
+// Sizes are points as they read on a 96-dpi screen.
 double pointSizeForScreen(double points)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
