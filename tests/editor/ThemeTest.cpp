@@ -19,7 +19,7 @@ QPalette paletteOf(const QColor &window, const QColor &text)
 
 void expectColor(const QColor &color, int red, int green, int blue, double alpha)
 {
-    EXPECT_EQ(color.spec(), QColor::Rgb);
+    EXPECT_EQ(color, color.toRgb()) << "an sRGB colour";
     EXPECT_EQ(color.red(), red);
     EXPECT_EQ(color.green(), green);
     EXPECT_EQ(color.blue(), blue);
