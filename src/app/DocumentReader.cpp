@@ -1,35 +1,10 @@
 #include "DocumentReader.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 namespace DocumentReader {
 
@@ -49,33 +24,9 @@ bool isRegularFile(const QString &path)
 
 std::optional<QByteArray> readRegularFile(const QString &path)
 {
-    // Non-blocking, so that opening a FIFO returns at once instead of
-    // waiting for a writer.
-    const Descriptor file(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0)
-        return std::nullopt;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    // Read straight into the result; a file that grows while it is read
-    // is read on to its end.
-    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        const ssize_t count = ::read(file.get(), bytes.data() + filled, static_cast<size_t>(bytes.size() - filled));
-        if (count == 0) {
-            bytes.truncate(filled);
-            return bytes;
-        }
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            return std::nullopt;
-        }
-        filled += count;
-    }
+    // A file that grows while it is read is read on to its end.
+    std::optional<RegularFile> file = RegularFile::open(path);
+    return file ? file->read() : std::nullopt;
 }
 
 TextFileReader::Result emptyResult()

@@ -1,5 +1,7 @@
 #include "FileOperations.h"
 
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -90,19 +92,15 @@ std::optional<QString> move(const QString &from, const QString &to)
 std::optional<QString> copy(const QString &from, const QString &to)
 {
     const char *what = "не удалось скопировать «%1» в «%2»: %3";
-    // Non-blocking, so that a FIFO put where a file was cannot hang the open;
-    // anything but a regular file is then refused unread.
-    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (source < 0)
+    // A FIFO put where a file was is refused unread instead of hanging.
+    const std::optional<RegularFile> source = RegularFile::open(from);
+    if (!source)
         return failure(what, from, to, errno);
     QFile in;
-    in.open(source, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    struct stat status {};
-    if (::fstat(source, &status) != 0 || !S_ISREG(status.st_mode))
-        return failure(what, from, to, EINVAL);
+    in.open(source->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
     // O_EXCL: the copy never lands on a name someone took meanwhile.
     const QByteArray target = QFile::encodeName(to);
-    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, source->permissions() & 0777);
     if (fd < 0)
         return failure(what, from, to, errno);
     QFile out;

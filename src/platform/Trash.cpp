@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "FileOperations.h"
+#include "PosixIO.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -120,20 +121,6 @@ QByteArray record(const QString &item, const TrashFolder &trash)
            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")).toLatin1() + '\n';
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
 } // namespace
 
 namespace Trash {
@@ -164,7 +151,7 @@ std::optional<QString> moveToTrash(const QString &path)
             continue;
         if (fd < 0)
             return failure(path, systemError(errno));
-        const bool written = writeAll(fd, contents);
+        const bool written = PosixIO::writeAll(fd, contents);
         const int error = errno;
         if (::close(fd) != 0 || !written) {
             ::unlink(recordPath.constData());

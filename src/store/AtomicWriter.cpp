@@ -1,5 +1,7 @@
 #include "AtomicWriter.h"
 
+#include "platform/PosixIO.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -57,23 +59,6 @@ QString resolvedTarget(const QString &path)
     return target;
 }
 
-bool writeBytes(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, static_cast<size_t>(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 // Encodes and writes the text slice by slice, starting the disk write-back of
 // each slice while the next one is encoded, so that the final sync has little
 // left to wait for. A slice never ends between the two halves of a surrogate
@@ -87,7 +72,7 @@ bool writeText(int fd, const QString &text, bool crlf)
         if (end < text.size() && text.at(end - 1).isHighSurrogate())
             --end;
         const QByteArray bytes = encoded(QStringView(text).sliced(start, end - start), crlf);
-        if (!writeBytes(fd, bytes))
+        if (!PosixIO::writeAll(fd, bytes))
             return false;
         ::sync_file_range(fd, offset, bytes.size(), SYNC_FILE_RANGE_WRITE);
         offset += bytes.size();

@@ -4,6 +4,7 @@
 #include "UnicodeText.h"
 
 #include "platform/Regex.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -152,31 +152,12 @@ QString readHeadAt(int directory, const char *name, qsizetype bytes)
 {
     if (bytes <= 0)
         return QString();
-    // Non-blocking, so that opening a FIFO cannot hang; what is not a regular
-    // file is then closed unread.
-    const int descriptor = ::openat(directory, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0)
+    std::optional<RegularFile> file = RegularFile::openAt(directory, name);
+    std::optional<QByteArray> read = file ? file->read(bytes) : std::nullopt;
+    if (!read || read->isEmpty())
         return QString();
-    struct stat status {};
-    QByteArray head(bytes, Qt::Uninitialized);
-    qsizetype length = 0;
-    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        while (length < bytes) {
-            const ssize_t got = ::read(descriptor, head.data() + length, static_cast<size_t>(bytes - length));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                if (got < 0)
-                    length = 0;
-                break;
-            }
-            length += got;
-        }
-    }
-    ::close(descriptor);
-    if (length == 0)
-        return QString();
-    head.truncate(length);
+    QByteArray head = std::move(*read);
+    const qsizetype length = head.size();
     if (length == bytes && !isValidUtf8(head)) {
         for (qsizetype drop = 1; drop <= 3 && drop < length; ++drop) {
             if (isValidUtf8(QByteArrayView(head).first(length - drop))) {

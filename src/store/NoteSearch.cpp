@@ -2,18 +2,14 @@
 
 #include "TextFileReader.h"
 
+#include "platform/RegularFile.h"
+
 #include <QFile>
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -105,33 +101,10 @@ bool lowerWithTable(char16_t *data, qsizetype size)
 // pass reading.
 std::optional<QByteArray> readForSearch(const QString &path, qint64 sizeLimit)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    std::optional<RegularFile> file = RegularFile::open(path);
+    if (!file || file->size() > sizeLimit)
         return std::nullopt;
-    struct stat status {};
-    const bool sized = ::fstat(fd, &status) == 0;
-    if (sized && (!S_ISREG(status.st_mode) || status.st_size > sizeLimit)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    const qint64 budget = sized ? status.st_size : sizeLimit;
-    QByteArray bytes(budget, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < budget) {
-        const ssize_t n = ::read(fd, bytes.data() + got, static_cast<size_t>(budget - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    bytes.truncate(got);
-    return bytes;
+    return file->read(file->size());
 }
 
 } // namespace
