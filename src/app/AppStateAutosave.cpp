@@ -2,6 +2,7 @@
 
 #include "platform/SystemLog.h"
 #include "store/AtomicWriter.h"
+#include "store/UnicodeText.h"
 
 #include <QPointer>
 
@@ -9,30 +10,16 @@
 
 namespace {
 
-// Whether the UTF-8 form of `text` has at least `limit` bytes, counted
-// without making it. Each UTF-16 unit gives one to three bytes, so most texts
-// are decided by their length alone.
+// Whether the UTF-8 form of `text` has at least `limit` bytes. Each UTF-16
+// unit gives one to three bytes, so most texts are decided by their length
+// alone.
 bool hasUtf8Bytes(QStringView text, qint64 limit)
 {
     if (text.size() >= limit)
         return true;
     if (text.size() * 3 < limit)
         return false;
-    qint64 size = 0;
-    for (qsizetype i = 0; i < text.size() && size < limit; ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (unit < 0x80) {
-            size += 1;
-        } else if (unit < 0x800) {
-            size += 2;
-        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            size += 4;
-            ++i;
-        } else {
-            size += 3; // a lone surrogate is written as U+FFFD
-        }
-    }
-    return size >= limit;
+    return UnicodeText::utf8Size(text, limit) >= limit;
 }
 
 } // namespace

@@ -272,7 +272,7 @@ void NoteStore::refreshMetadata(const QUuid &id, const QString &text, bool crlf)
     Q_EMIT notesChanged();
     note.modifiedAt = writtenAt(note.url);
     Q_EMIT notesChanged();
-    note.byteSize = text.toUtf8().size() + (crlf ? text.count(u'\n') : 0);
+    note.byteSize = UnicodeText::utf8Size(text) + (crlf ? text.count(u'\n') : 0);
     Q_EMIT notesChanged();
     NoteOrder::sortNewestFirst(m_notes);
     Q_EMIT notesChanged();
@@ -345,7 +345,7 @@ std::optional<QString> NoteStore::saveConflictCopy(const QString &text, const No
         return std::nullopt;
     NoteNaming::TitleAndPreview head = titleAndPreview(UnicodeText::graphemePrefix(text, headCharacters));
     m_notes.prepend(Note {QUuid::createUuid(), url, std::move(head.title), std::move(head.preview), writtenAt(url),
-                          text.toUtf8().size(), note.folder});
+                          UnicodeText::utf8Size(text), note.folder});
     Q_EMIT notesChanged();
     return url;
 }

@@ -88,6 +88,27 @@ bool isWhitespaceOrNewline(QChar c)
     }
 }
 
+qint64 utf8Size(QStringView text, qint64 enough)
+{
+    qint64 size = 0;
+    for (qsizetype i = 0; i < text.size() && size < enough; ++i) {
+        const char16_t unit = text.at(i).unicode();
+        if (unit < 0x80) {
+            size += 1;
+        } else if (unit < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            size += 4;
+            ++i;
+        } else if (QChar::isSurrogate(unit)) {
+            size += 1;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
+}
+
 QString trimmedWhitespace(QStringView text)
 {
     return trimmed(text, isWhitespace);

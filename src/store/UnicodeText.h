@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
+
 // Text rules shared by titles, previews and file names: lengths count
 // user-perceived characters (grapheme clusters), and texts that differ only
 // in composed or decomposed spelling are the same text.
@@ -19,6 +21,11 @@ size_t canonicalHash(const QString &text, size_t seed = 0);
 bool isWhitespace(QChar c);
 // The above plus LF, VT, FF, CR, NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR.
 bool isWhitespaceOrNewline(QChar c);
+
+// The number of bytes of the text's UTF-8 form, as QString::toUtf8 makes it
+// (an unpaired surrogate becomes one "?"), counted without making it; the
+// count stops once it reaches `enough`.
+qint64 utf8Size(QStringView text, qint64 enough = std::numeric_limits<qint64>::max());
 
 QString trimmedWhitespace(QStringView text);
 QString trimmedWhitespaceAndNewlines(QStringView text);

@@ -1,5 +1,6 @@
 #include "store/NoteNaming.h"
 #include "store/NoteStore.h"
+#include "store/UnicodeText.h"
 
 #include "support/TestEnvironment.h"
 
@@ -158,6 +159,27 @@ TEST(ReadHead, DropsALetterCutInTwoByTheLimit)
     writeFile(path, text);
     EXPECT_EQ(NoteNaming::readHead(path, 512), QString::fromUtf8(text.first(511)));
     EXPECT_EQ(NoteNaming::readHead(path, 512).size(), 1 + 255);
+}
+
+// The size a note records after a save must be the size of the file.
+TEST(Utf8Size, CountsTheBytesOfTheWrittenForm)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("plain ASCII"),
+        QStringLiteral("Привет, мир"),
+        QStringLiteral("日本語 and € signs"),
+        QStringLiteral("emoji \U0001F600\U0001F44D\U0001F3FB"),
+        QString(QChar(0xD83D)) + QStringLiteral("lone high"),
+        QStringLiteral("lone low") + QChar(0xDE00),
+        QString(QChar(0xDE00)) + QChar(0xD83D),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(UnicodeText::utf8Size(text), text.toUtf8().size());
+    }
+    EXPECT_GE(UnicodeText::utf8Size(QStringLiteral("Привет, мир"), 5), 5);
+    EXPECT_LT(UnicodeText::utf8Size(QStringLiteral("Привет, мир"), 5), 20);
 }
 
 } // namespace
