@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTextBoundaryFinder>
 #include <QtConcurrent>
 
 namespace {
@@ -24,25 +23,13 @@ const QString showMinimapKey = QStringLiteral("showMinimap");
 constexpr qsizetype minimumPasteForSniffing = 20;
 constexpr qsizetype sniffingPrefix = 2048;
 
-// Characters are grapheme clusters; each takes at least one code unit.
+// Characters are grapheme clusters; each takes at least one code unit. A
+// text has `count` of them when something is left after the first count - 1.
 bool hasAtLeastCharacters(const QString &text, qsizetype count)
 {
     if (text.size() < count)
         return false;
-    if (UnicodeText::graphemePrefix(text, count).size() < text.size())
-        return true;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype found = 0;
-    while (found < count && finder.toNextBoundary() >= 0)
-        ++found;
-    return found >= count;
-}
-
-void startSingleShot(QTimer &timer, std::chrono::milliseconds delay)
-{
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.start(delay);
+    return count <= 0 || UnicodeText::graphemePrefix(text, count - 1).size() < text.size();
 }
 
 // The line containing `index`, its line break included, as the platform's
@@ -82,6 +69,12 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     , m_lastFlushAt(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)
 {
     g_shared = this;
+    // Every delay is a debounce: restarting a timer cancels its pending run,
+    // and a coarse timer could fire a quarter of a second off.
+    for (QTimer *timer : {&m_saveTask, &m_statsDelay, &m_noticeTask, &m_fileCheckTask}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
     connect(&m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
     connect(&m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
     connect(&m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
@@ -249,13 +242,8 @@ void AppState::incrementLoadGeneration()
 
 EditorTab *AppState::activeTab() const
 {
-    if (!m_activeTabID)
-        return nullptr;
-    for (EditorTab *tab : m_tabs) {
-        if (tab->id() == *m_activeTabID)
-            return tab;
-    }
-    return nullptr;
+    const qsizetype position = m_activeTabID ? positionOf(*m_activeTabID) : -1;
+    return position < 0 ? nullptr : m_tabs.at(position);
 }
 
 std::optional<QUuid> AppState::selectedNoteID() const
@@ -305,7 +293,7 @@ void AppState::scheduleStats(bool immediate)
     if (immediate)
         startStatsPass();
     else
-        startSingleShot(m_statsDelay, m_thresholds.statsDelay);
+        m_statsDelay.start(m_thresholds.statsDelay);
 }
 
 void AppState::cancelStats()
@@ -338,7 +326,7 @@ void AppState::startStatsPass()
 void AppState::showNotice(const QString &text)
 {
     setNotice(text);
-    startSingleShot(m_noticeTask, m_thresholds.noticeLifetime);
+    m_noticeTask.start(m_thresholds.noticeLifetime);
 }
 
 void AppState::clearNotice()
@@ -390,13 +378,8 @@ void AppState::sniffAfterPaste(const QString &text, const EditorTextView *view)
     const EditorTextView *attached = m_findModel->textView();
     if (!attached || view != attached)
         return;
-    if (m_syntaxLanguage != Language::plain)
-        return;
     if (const EditorTab *tab = activeTab(); tab && tab->languageOverride())
         return;
-    if (!hasAtLeastCharacters(text, minimumPasteForSniffing))
-        return;
-    const Language sniffed = Languages::sniff(UnicodeText::graphemePrefix(text, sniffingPrefix));
-    if (sniffed != Language::plain)
-        setSyntaxLanguage(sniffed);
+    if (hasAtLeastCharacters(text, minimumPasteForSniffing))
+        sniffIfPlain(text);
 }

@@ -35,8 +35,6 @@ void AppState::editorTextDidChange()
 
 void AppState::scheduleSave()
 {
-    m_saveTask.setSingleShot(true);
-    m_saveTask.setTimerType(Qt::PreciseTimer);
     m_saveTask.start(m_thresholds.autosaveDelay);
 }
 
@@ -138,11 +136,8 @@ void AppState::recordWrite(const QUuid &tabID, const TabSource &source, bool sti
                            bool crlf, const QDateTime &writtenAt)
 {
     m_lastFlushAt = std::max(m_lastFlushAt, writtenAt);
-    EditorTab *tab = nullptr;
-    for (EditorTab *candidate : std::as_const(m_tabs)) {
-        if (candidate->id() == tabID)
-            tab = candidate;
-    }
+    const qsizetype position = positionOf(tabID);
+    EditorTab *tab = position < 0 ? nullptr : m_tabs.at(position);
     if (tab && stillShown && !m_encodingName.startsWith(u"UTF")) {
         if (!tab->encodingNoticeShown()) {
             tab->setEncodingNoticeShown(true);

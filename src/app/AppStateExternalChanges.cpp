@@ -88,8 +88,6 @@ void AppState::reloadChangedActiveNote(const QUuid &noteID)
 
 void AppState::scheduleExternalFileCheck()
 {
-    m_fileCheckTask.setSingleShot(true);
-    m_fileCheckTask.setTimerType(Qt::PreciseTimer);
     m_fileCheckTask.start(m_thresholds.fileCheckDelay);
 }
 
