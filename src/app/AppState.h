@@ -228,6 +228,7 @@ private:
     void removeTabAt(qsizetype position);
     void activateAfterRemoval(qsizetype position, bool removedWasActive);
     qsizetype positionOf(const QUuid &tabID) const;
+    qsizetype positionOf(const TabSource &source) const;
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();

@@ -3,6 +3,7 @@
 #include "DocumentReader.h"
 
 #include "platform/Bookmark.h"
+#include "platform/FilePath.h"
 #include "platform/UserDefaults.h"
 #include "store/UnicodeText.h"
 
@@ -13,11 +14,6 @@
 namespace {
 
 const QString sessionKey = QStringLiteral("session.v1");
-
-QString standardized(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 // Paths from the session and from disk may spell the same name composed or
 // decomposed.
@@ -66,6 +62,15 @@ qsizetype AppState::positionOf(const QUuid &tabID) const
     return -1;
 }
 
+qsizetype AppState::positionOf(const TabSource &source) const
+{
+    for (qsizetype i = 0; i < m_tabs.size(); ++i) {
+        if (m_tabs.at(i)->source() == source)
+            return i;
+    }
+    return -1;
+}
+
 void AppState::setActiveTabID(const std::optional<QUuid> &id)
 {
     assign(m_activeTabID, id, &AppState::activeTabIDChanged);
@@ -86,11 +91,9 @@ void AppState::activateTab(const QUuid &tabID)
 void AppState::openNote(const QUuid &noteID)
 {
     const TabSource source = TabSource::note(noteID);
-    for (const EditorTab *tab : m_tabs) {
-        if (tab->source() == source) {
-            activateTab(tab->id());
-            return;
-        }
+    if (const qsizetype position = positionOf(source); position >= 0) {
+        activateTab(m_tabs.at(position)->id());
+        return;
     }
     const auto note = m_store->note(noteID);
     if (!note)
@@ -102,13 +105,11 @@ void AppState::openNote(const QUuid &noteID)
 
 void AppState::openFile(const QString &url)
 {
-    const QString path = standardized(url);
+    const QString path = FilePath::standardized(url);
     const TabSource source = TabSource::file(path);
-    for (const EditorTab *tab : m_tabs) {
-        if (tab->source() == source) {
-            activateTab(tab->id());
-            return;
-        }
+    if (const qsizetype position = positionOf(source); position >= 0) {
+        activateTab(m_tabs.at(position)->id());
+        return;
     }
     // A FIFO or a device would block the reader, and a folder is no text.
     if (QFileInfo::exists(path) && !DocumentReader::isRegularFile(path)) {
@@ -204,12 +205,7 @@ void AppState::deleteNote(const Note &given)
     // deletion changes.
     const Note note = given;
     m_store->deleteNote(note);
-    const TabSource source = TabSource::note(note.id);
-    qsizetype position = -1;
-    for (qsizetype i = 0; i < m_tabs.size() && position < 0; ++i) {
-        if (m_tabs.at(i)->source() == source)
-            position = i;
-    }
+    const qsizetype position = positionOf(TabSource::note(note.id));
     if (position < 0) {
         persistSession();
         return;
@@ -345,7 +341,7 @@ void AppState::restoreSession()
             // Only regular files come back: a FIFO or a device would block the reader.
             const auto path = Bookmark::resolve(*entry.bookmark);
             if (path && DocumentReader::isRegularFile(*path))
-                tab = makeTab(TabSource::file(standardized(*path)), QFileInfo(*path).fileName());
+                tab = makeTab(TabSource::file(FilePath::standardized(*path)), QFileInfo(*path).fileName());
         }
         if (tab) {
             appendTab(tab);

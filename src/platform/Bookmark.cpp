@@ -1,5 +1,7 @@
 #include "Bookmark.h"
 
+#include "FilePath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,7 +14,7 @@ std::optional<QByteArray> create(const QString &path)
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
-    return QDir::cleanPath(info.absoluteFilePath()).toUtf8();
+    return FilePath::standardized(path).toUtf8();
 }
 
 std::optional<QString> resolve(const QByteArray &data)

@@ -1,6 +1,7 @@
 #include "Trash.h"
 
 #include "FileOperations.h"
+#include "FilePath.h"
 #include "PosixIO.h"
 
 #include <QCoreApplication>
@@ -127,7 +128,7 @@ namespace Trash {
 
 std::optional<QString> moveToTrash(const QString &path)
 {
-    const QFileInfo item(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QFileInfo item(FilePath::standardized(path));
     struct stat status {};
     if (::lstat(QFile::encodeName(item.filePath()).constData(), &status) != 0)
         return failure(path, systemError(errno));

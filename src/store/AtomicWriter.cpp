@@ -1,5 +1,6 @@
 #include "AtomicWriter.h"
 
+#include "platform/FilePath.h"
 #include "platform/PosixIO.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ QByteArray encoded(QStringView text, bool crlf)
 // the link keeps pointing at the one file that holds the text.
 QString resolvedTarget(const QString &path)
 {
-    QString target = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString target = FilePath::standardized(path);
     for (int hops = 0; hops < 40; ++hops) {
         const QFileInfo info(target);
         if (!info.isSymLink())

@@ -8,6 +8,7 @@
 
 #include "platform/Bookmark.h"
 #include "platform/FileOperations.h"
+#include "platform/FilePath.h"
 #include "platform/Regex.h"
 #include "platform/SystemLog.h"
 #include "platform/Trash.h"
@@ -35,14 +36,9 @@ constexpr qsizetype headBytes = 512;
 // touch that did not change the text.
 constexpr qint64 dateToleranceMs = 1000;
 
-QString standardized(const QString &path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 QString defaultFolder()
 {
-    return standardized(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+    return FilePath::standardized(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                         + QStringLiteral("/Notes"));
 }
 
@@ -91,7 +87,7 @@ NoteStore::NoteStore(const Delays &delays, QObject *parent)
         if (resolved && QFileInfo::exists(*resolved))
             root = resolved;
     }
-    m_folderURL = root ? standardized(*root) : defaultFolder();
+    m_folderURL = root ? FilePath::standardized(*root) : defaultFolder();
     QDir().mkpath(m_folderURL);
     syncFromDisk();
 }
@@ -107,7 +103,7 @@ bool NoteStore::setFolder(const QString &url)
     if (!bookmark)
         return false;
     UserDefaults::set(bookmarkKey, *bookmark);
-    setFolderURL(standardized(url));
+    setFolderURL(FilePath::standardized(url));
     clearSearch();
     syncFromDisk();
     return true;
@@ -129,7 +125,7 @@ void NoteStore::syncFromDisk()
     QHash<QString, qsizetype> currentByURL;
     currentByURL.reserve(m_notes.size());
     for (qsizetype i = 0; i < m_notes.size(); ++i) {
-        currentURLs.append(standardized(m_notes[i].url));
+        currentURLs.append(FilePath::standardized(m_notes[i].url));
         currentByURL.insert(currentURLs.last(), i);
     }
     const auto wantsHead = [&](const NoteFolderScan::File &file) {
