@@ -59,12 +59,6 @@ void WriteChain::waitFor(const QString &path)
     deliverFinished();
 }
 
-void WriteChain::waitForAll()
-{
-    m_last.waitForFinished();
-    deliverFinished();
-}
-
 void WriteChain::deliverFinished()
 {
     // A completion may enqueue or wait in turn; each job leaves the queue

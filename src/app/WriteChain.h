@@ -47,8 +47,6 @@ public:
     // runs the completions of every finished write. Returns at once when
     // nothing of `path` is pending.
     void waitFor(const QString &path);
-    // The same for every write enqueued so far.
-    void waitForAll();
 
     // Finished once every write enqueued so far has finished; a default,
     // finished future when nothing was ever enqueued.

@@ -29,13 +29,13 @@ constexpr qsizetype suffixReserve = 6;
 // Drops trailing grapheme clusters until the UTF-8 form fits in `maxBytes`.
 QString fittedToBytes(const QString &text, qsizetype maxBytes)
 {
-    if (text.size() * 3 <= maxBytes || text.toUtf8().size() <= maxBytes)
+    if (UnicodeText::utf8Size(text, maxBytes + 1) <= maxBytes)
         return text;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype fits = 0;
     qsizetype bytes = 0;
     for (qsizetype end = finder.toNextBoundary(); end >= 0; end = finder.toNextBoundary()) {
-        bytes += QStringView(text).sliced(fits, end - fits).toUtf8().size();
+        bytes += UnicodeText::utf8Size(QStringView(text).sliced(fits, end - fits));
         if (bytes > maxBytes)
             break;
         fits = end;

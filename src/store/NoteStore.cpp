@@ -200,9 +200,8 @@ void NoteStore::rebuildWatchers()
     std::unique_ptr<FSWatcher> folderWatcher = FSWatcher::create(m_folderURL, FSWatcher::Write, handler);
     std::vector<std::unique_ptr<FSWatcher>> subWatchers;
     subWatchers.reserve(m_folders.size());
-    const QString prefix = m_folderURL.endsWith(u'/') ? m_folderURL : m_folderURL + u'/';
     for (const QString &name : std::as_const(m_folders)) {
-        if (std::unique_ptr<FSWatcher> watcher = FSWatcher::create(prefix + name, FSWatcher::Write, handler))
+        if (std::unique_ptr<FSWatcher> watcher = FSWatcher::create(subfolderPath(name), FSWatcher::Write, handler))
             subWatchers.push_back(std::move(watcher));
     }
     m_folderWatcher = std::move(folderWatcher);
@@ -222,7 +221,7 @@ Note NoteStore::createNote(const std::optional<QString> &folder)
     QFile file(url);
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         file.close();
-    const Note note {QUuid::createUuid(), url, QStringLiteral("Untitled"), QString(), writtenAt(url), 0, folder};
+    const Note note {freshNoteID(), url, QStringLiteral("Untitled"), QString(), writtenAt(url), 0, folder};
     m_notes.prepend(note);
     Q_EMIT notesChanged();
     return note;
@@ -340,7 +339,7 @@ std::optional<QString> NoteStore::saveConflictCopy(const QString &text, const No
     if (AtomicWriter::write(text, url, false))
         return std::nullopt;
     NoteNaming::TitleAndPreview head = titleAndPreview(UnicodeText::graphemePrefix(text, headCharacters));
-    m_notes.prepend(Note {QUuid::createUuid(), url, std::move(head.title), std::move(head.preview), writtenAt(url),
+    m_notes.prepend(Note {freshNoteID(), url, std::move(head.title), std::move(head.preview), writtenAt(url),
                           UnicodeText::utf8Size(text), note.folder});
     Q_EMIT notesChanged();
     return url;
@@ -364,7 +363,7 @@ std::optional<Note> NoteStore::duplicate(const Note &note)
     const QString url = availableURL(file.completeBaseName() + u" copy", file.absolutePath());
     if (FileOperations::copy(note.url, url))
         return std::nullopt;
-    const Note copy {QUuid::createUuid(), url, note.title, note.preview, writtenAt(url), note.byteSize, note.folder};
+    const Note copy {freshNoteID(), url, note.title, note.preview, writtenAt(url), note.byteSize, note.folder};
     m_notes.prepend(copy);
     Q_EMIT notesChanged();
     return copy;

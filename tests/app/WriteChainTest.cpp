@@ -77,7 +77,7 @@ TEST(WriteChain, AFailedWriteReportsWhyAndLeavesTheChainWorking)
     const auto record = [&](const WriteChain::Outcome &o) { outcomes.append(o); };
     chain.enqueue(QStringLiteral("lost?"), scratch + QStringLiteral("/folder/note.txt"), false, record);
     chain.enqueue(QStringLiteral("kept"), good, false, record);
-    chain.waitForAll();
+    chain.waitFor(good);
 
     ASSERT_EQ(outcomes.size(), 2);
     ASSERT_TRUE(outcomes[0].failure);
@@ -98,7 +98,7 @@ TEST(WriteChain, WaitingDeliversOutcomesAtOnceAndOnlyOnce)
     EXPECT_EQ(calls, 1);
 
     TestEnvironment::spin(50);
-    chain.waitForAll();
+    chain.waitFor(path);
     EXPECT_EQ(calls, 1);
 }
 
