@@ -39,11 +39,37 @@ public:
 
     QObject *viewObject() override { return this; }
     QString string() const override { return text; }
+    qsizetype length() const override { return text.size(); }
     std::optional<ScrollGeometry> scrollGeometry() const override { return geometry; }
     void scrollToOffset(double y) override { scrolledTo = y; }
+    TextRange selectedRange() const override
+    {
+        return selection.first < 0 ? TextRange {} : TextRange {selection.first, selection.second};
+    }
     void selectRange(qsizetype start, qsizetype length) override { selection = {start, length}; }
     void scrollRangeToVisible(qsizetype start, qsizetype length) override { revealed = {start, length}; }
     void focusView() override { focused = true; }
+    bool isEditable() const override { return editable; }
+    bool hasWindow() const override { return inWindow; }
+    void insertText(const QString &inserted, TextRange range) override
+    {
+        if (!editable)
+            return;
+        text.replace(range.location, range.length, inserted);
+        ++edits;
+    }
+    void replaceAllText(const QString &replacement) override
+    {
+        if (!editable)
+            return;
+        text = replacement;
+        ++edits;
+    }
+    void applyHighlights(const QList<TextRange> &matches, std::optional<qsizetype> currentIndex) override
+    {
+        highlights = matches;
+        currentHighlight = currentIndex;
+    }
 
     QString text;
     std::optional<ScrollGeometry> geometry;
@@ -51,6 +77,11 @@ public:
     std::pair<qsizetype, qsizetype> selection {-1, -1};
     std::pair<qsizetype, qsizetype> revealed {-1, -1};
     bool focused = false;
+    bool editable = true;
+    bool inWindow = true;
+    int edits = 0;
+    QList<TextRange> highlights;
+    std::optional<qsizetype> currentHighlight;
 };
 
 // Stands in for the editor: shows every text the state loads, as the real one
