@@ -160,6 +160,9 @@ public:
     void closeTab(const QUuid &tabID);
     void deleteNote(const Note &note);
     void changeNotesFolder();
+    // Back to the default notes folder. Stops, with the failed-save notice,
+    // when the active document cannot be written first.
+    void resetNotesFolder();
     void renameActiveNoteIfNeeded();
     void reopenAfterFolderChange();
     void persistSession();

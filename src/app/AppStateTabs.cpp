@@ -275,6 +275,19 @@ void AppState::changeNotesFolder()
     showNotice(tr("Папка заметок: %1").arg(folder));
 }
 
+void AppState::resetNotesFolder()
+{
+    if (!flushBeforeLeaving())
+        return;
+    renameActiveNoteIfNeeded();
+    persistSession();
+    d->m_changingFolder = true;
+    m_store->resetFolder();
+    d->m_changingFolder = false;
+    reopenAfterFolderChange();
+    showNotice(tr("Папка заметок сброшена на стандартную"));
+}
+
 void AppState::reopenAfterFolderChange()
 {
     QList<EditorTab *> remaining;
