@@ -195,7 +195,6 @@ void PlainTextView::setDocumentText(const QString &text)
     m_breaks.reset(breaks);
     m_documentLength = document()->characterCount() - 1;
     m_loading = false;
-    m_typedRange.reset();
     m_pendingCaret.reset();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
@@ -563,27 +562,23 @@ void PlainTextView::splitLongBlocks(QTextBlock first, const QTextBlock &last)
     }
 }
 
-void PlainTextView::splitAfterTyping()
+void PlainTextView::typeSplitting(const std::function<void()> &typing, qsizetype typed)
 {
-    if (!m_typedRange)
+    const QTextBlock block = textCursor().block();
+    const qsizetype reach = block.length() + std::max(block.previous().length(), block.next().length()) + typed;
+    if (reach <= LongLineSplitter::longLine) {
+        typing();
         return;
-    const auto [from, to] = *m_typedRange;
-    m_typedRange.reset();
-    const QTextBlock first = document()->findBlock(int(from));
-    const QTextBlock last = document()->findBlock(int(to));
-    bool tooLong = false;
-    for (QTextBlock block = first; block.isValid() && !tooLong; block = block.next()) {
-        tooLong = block.length() - 1 > LongLineSplitter::longLine;
-        if (block == last)
-            break;
     }
-    if (!tooLong)
-        return;
-    // Part of the same undo step as the typing that made the line long.
-    QTextCursor cursor(document());
-    cursor.joinPreviousEditBlock();
-    splitLongBlocks(first, last);
-    cursor.endEditBlock();
+    // Typing that may leave the caret's line longer than the bound is one
+    // undo step with the split that follows it.
+    QTextCursor step(document());
+    step.beginEditBlock();
+    typing();
+    const QTextBlock typedBlock = textCursor().block();
+    if (typedBlock.length() - 1 > LongLineSplitter::longLine)
+        splitLongBlocks(typedBlock, typedBlock);
+    step.endEditBlock();
 }
 
 void PlainTextView::onContentsChange(int position, int removed, int added)
@@ -614,9 +609,6 @@ void PlainTextView::onContentsChange(int position, int removed, int added)
     const qsizetype logicalAdded = addedUnits - addedBreaks;
     const qsizetype logicalRemoved = removedUnits - droppedBreaks;
 
-    const auto [typedFrom, typedTo] = m_typedRange.value_or(std::pair<qsizetype, qsizetype> {position, position});
-    m_typedRange = {std::min<qsizetype>(typedFrom, position), std::max<qsizetype>(typedTo, position + addedUnits)};
-
     Q_EMIT contentsEdited(TextRange {m_breaks.toLogical(position), logicalAdded}, logicalAdded - logicalRemoved);
     Q_EMIT textDidChange();
     if (m_pendingCaret)
@@ -635,7 +627,6 @@ bool PlainTextView::event(QEvent *event)
 
 void PlainTextView::keyPressEvent(QKeyEvent *event)
 {
-    m_typedRange.reset();
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape) {
         onEscape();
         event->accept();
@@ -666,8 +657,7 @@ void PlainTextView::keyPressEvent(QKeyEvent *event)
     }
     if (m_breaks.count() > 0 && handleKeyAtDisplayBreak(event))
         return;
-    QPlainTextEdit::keyPressEvent(event);
-    splitAfterTyping();
+    typeSplitting([&] { QPlainTextEdit::keyPressEvent(event); }, event->text().size());
 }
 
 bool PlainTextView::handleKeyAtDisplayBreak(QKeyEvent *event)
@@ -704,9 +694,7 @@ bool PlainTextView::handleKeyAtDisplayBreak(QKeyEvent *event)
 
 void PlainTextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    m_typedRange.reset();
-    QPlainTextEdit::inputMethodEvent(event);
-    splitAfterTyping();
+    typeSplitting([&] { QPlainTextEdit::inputMethodEvent(event); }, event->commitString().size());
 }
 
 void PlainTextView::paintEvent(QPaintEvent *event)

@@ -145,8 +145,7 @@ private:
     // Holds each line longer than the bound among the blocks from `first` to
     // `last` in display blocks.
     void splitLongBlocks(QTextBlock first, const QTextBlock &last);
-    void splitAfterTyping();
-    void rebuildHiddenBreaks();
+    void typeSplitting(const std::function<void()> &typing, qsizetype typed);
     void applyPendingCaret();
     // Handles the keys whose meaning changes at a display break; true when
     // the key was handled.
@@ -159,9 +158,6 @@ private:
     bool m_loading = false;
     bool m_displayOnly = false;
     bool m_showInvisibles = false;
-    // The document range that the latest typing changed, checked for lines
-    // that grew past the bound.
-    std::optional<std::pair<qsizetype, qsizetype>> m_typedRange;
     std::optional<qsizetype> m_pendingCaret;
     QList<TextRange> m_matches;
     std::optional<qsizetype> m_currentMatch;
