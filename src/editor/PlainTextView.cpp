@@ -8,6 +8,7 @@
 #include "app/EditorSettings.h"
 
 #include <QAbstractUndoItem>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -28,6 +29,7 @@ constexpr int continuationProperty = QTextFormat::UserProperty + 1;
 constexpr quint32 systemRedLight = 0xFF3B30;
 constexpr quint32 systemRedDark = 0xFF453A;
 constexpr qreal anomalyAlpha = 0.3;
+constexpr int caretWidth = 1;
 
 QTextBlockFormat continuationFormat()
 {
@@ -110,6 +112,15 @@ PlainTextView::PlainTextView(QWidget *parent)
     m_layout = new SpacedDocumentLayout(document);
     document->setDocumentLayout(m_layout);
     setDocument(document);
+    // The widget inverts the pixels under its caret; the view draws its own
+    // in the accent colour.
+    setCursorWidth(0);
+    m_caretTimer.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));
+    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
+        m_caretOn = !m_caretOn;
+        updateCaret();
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &PlainTextView::restartCaret);
     connect(document, &QTextDocument::contentsChange, this, &PlainTextView::onContentsChange);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy != 0)
@@ -700,10 +711,46 @@ void PlainTextView::inputMethodEvent(QInputMethodEvent *event)
 void PlainTextView::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (!m_showInvisibles)
-        return;
     QPainter painter(viewport());
-    InvisiblesPainter::paint(painter, visibleBlocks(), viewport()->height());
+    if (m_showInvisibles)
+        InvisiblesPainter::paint(painter, visibleBlocks(), viewport()->height());
+    if (m_caretOn && hasFocus() && !isReadOnly() && !textCursor().hasSelection())
+        painter.fillRect(caretRect(), Theme::accent.resolved());
+}
+
+QRect PlainTextView::caretRect() const
+{
+    const QRect rect = cursorRect();
+    return QRect(rect.left(), rect.top(), caretWidth, rect.height());
+}
+
+void PlainTextView::updateCaret()
+{
+    viewport()->update(m_caretArea);
+    m_caretArea = caretRect().adjusted(-1, 0, 1, 0);
+    viewport()->update(m_caretArea);
+}
+
+void PlainTextView::restartCaret()
+{
+    m_caretOn = true;
+    if (QApplication::cursorFlashTime() > 0)
+        m_caretTimer.start();
+    updateCaret();
+}
+
+void PlainTextView::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    restartCaret();
+}
+
+void PlainTextView::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    m_caretTimer.stop();
+    m_caretOn = false;
+    updateCaret();
 }
 
 void PlainTextView::resizeEvent(QResizeEvent *event)

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -125,6 +126,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -147,6 +150,9 @@ private:
     void splitLongBlocks(QTextBlock first, const QTextBlock &last);
     void typeSplitting(const std::function<void()> &typing, qsizetype typed);
     void applyPendingCaret();
+    QRect caretRect() const;
+    void updateCaret();
+    void restartCaret();
     // Handles the keys whose meaning changes at a display break; true when
     // the key was handled.
     bool handleKeyAtDisplayBreak(QKeyEvent *event);
@@ -159,6 +165,9 @@ private:
     bool m_displayOnly = false;
     bool m_showInvisibles = false;
     std::optional<qsizetype> m_pendingCaret;
+    QTimer m_caretTimer;
+    bool m_caretOn = false;
+    QRect m_caretArea;
     QList<TextRange> m_matches;
     std::optional<qsizetype> m_currentMatch;
     QList<TextRange> m_anomalies;
