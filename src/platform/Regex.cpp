@@ -77,9 +77,10 @@ Regex::StopCheck Regex::timeLimit(std::chrono::milliseconds limit)
     return [deadline] { return deadline.hasExpired(); };
 }
 
-Regex::Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source)
+Regex::Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source, Options options)
     : m_pattern(std::move(pattern))
     , m_source(std::move(source))
+    , m_options(options)
 {
 }
 
@@ -94,7 +95,7 @@ std::optional<Regex> Regex::compile(const QString &pattern, Options options, QSt
             *error = QString::fromLatin1(u_errorName(status));
         return std::nullopt;
     }
-    return Regex(std::move(compiled), pattern);
+    return Regex(std::move(compiled), pattern, options);
 }
 
 QString Regex::escaped(const QString &literal)

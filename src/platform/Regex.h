@@ -91,12 +91,14 @@ public:
     int captureCount() const;
 
     QString pattern() const { return m_source; }
+    Options options() const { return m_options; }
 
 private:
-    explicit Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source);
+    explicit Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source, Options options);
 
     std::shared_ptr<const icu::RegexPattern> m_pattern;
     QString m_source;
+    Options m_options;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Regex::Options)
