@@ -1,5 +1,6 @@
 #include "app/EditorTextView.h"
 #include "app/FindModel.h"
+#include "SampleText.h"
 #include "editor/Baseline.h"
 
 #include <QCoreApplication>
@@ -45,12 +46,7 @@ QString noteText(qsizetype length)
         "Список дел на неделю: купить молоко, позвонить маме.\n"
         "The quick brown fox jumps over the lazy dog; naïve café déjà vu.\n"
         "Ещё одна строка — с тире, «кавычками» и эмодзи 👍🏽.\n");
-    QString text;
-    text.reserve(length + paragraph.size());
-    while (text.size() < length)
-        text += paragraph;
-    text.truncate(length);
-    return text;
+    return repeatedToLength(paragraph, length);
 }
 
 const QString query = QStringLiteral("молоко");

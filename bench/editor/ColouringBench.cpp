@@ -1,4 +1,5 @@
 #include "Baseline.h"
+#include "SampleText.h"
 
 #include "editor/PlainTextView.h"
 #include "editor/SyntaxHighlighter.h"
@@ -23,12 +24,7 @@ QString cSource(qsizetype length)
         "    printf(\"%d\\n\", total);\n"
         "    return total;\n"
         "}\n");
-    QString text;
-    text.reserve(length + lines.size());
-    while (text.size() < length)
-        text += lines;
-    text.truncate(length);
-    return text;
+    return repeatedToLength(lines, length);
 }
 
 struct ShownEditor

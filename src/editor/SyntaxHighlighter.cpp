@@ -1,6 +1,7 @@
 #include "SyntaxHighlighter.h"
 
 #include "PlainTextView.h"
+#include "SyntaxRules.h"
 #include "Theme.h"
 
 #include <QFutureWatcher>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "SyntaxRules.h"
 #include "app/TextRange.h"
 #include "store/Language.h"
 
