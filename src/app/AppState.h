@@ -3,6 +3,7 @@
 #include "AppearanceMode.h"
 #include "EditorSettings.h"
 #include "FindModel.h"
+#include "PaletteModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
 
@@ -99,6 +100,7 @@ public:
 
     NoteStore &store() { return *m_store; }
     FindModel &findModel() { return *m_findModel; }
+    PaletteModel &palette() { return *m_palette; }
     EditorSettings &settings() { return *m_settings; }
 
     void setOpenPanel(OpenPanel panel);
@@ -178,6 +180,7 @@ public:
     // failed and the user's text is on screen alone.
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
+    // Nothing happens while the document loads or is read-only.
     void setLineEndings(const QString &value);
 
     // Statistics, notices and editor services.
@@ -264,6 +267,7 @@ private:
 
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<FindModel> m_findModel;
+    std::unique_ptr<PaletteModel> m_palette;
     std::unique_ptr<EditorSettings> m_settings;
 
     AppearanceMode m_appearanceMode = AppearanceMode::system;
