@@ -51,7 +51,8 @@ bool SingleInstance::handOver(const QStringList &paths)
     if (!socket.waitForConnected(connectTimeoutMs) || !peerIsThisUser(socket))
         return false;
     QByteArray message;
-    QDataStream(&message, QIODevice::WriteOnly) << paths;
+    QDataStream out(&message, QIODevice::WriteOnly);
+    out << paths;
     socket.write(message);
     if (!socket.waitForBytesWritten(answerTimeoutMs))
         return false;
