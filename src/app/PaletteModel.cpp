@@ -152,7 +152,7 @@ void PaletteModel::executeSelected()
     chosen.action();
 }
 
-QList<PaletteModel::Item> PaletteModel::buildItems(AppState &app) const
+QList<PaletteModel::Item> PaletteModel::buildItems(AppState &app)
 {
     AppState *state = &app;
     const QString command = tr("команда");
@@ -164,17 +164,13 @@ QList<PaletteModel::Item> PaletteModel::buildItems(AppState &app) const
     };
     const auto shortcut = [](Shortcuts::Command c) { return std::optional<QString>(Shortcuts::text(c)); };
     const auto send = [](const char *slot) { return [slot] { FirstResponder::send(slot); }; };
-    const std::function<void()> saveAs = m_saveAs;
 
     add(tr("Новая заметка"), command, "square.and.pencil", shortcut(Shortcuts::Command::newNote),
         [state] { state->newTab(); });
     add(tr("Открыть файл…"), command, "folder", shortcut(Shortcuts::Command::openFile),
         [state] { state->openFilePanel(); });
     add(tr("Сохранить как…"), command, "square.and.arrow.down", shortcut(Shortcuts::Command::saveAs),
-        [saveAs] {
-            if (saveAs)
-                saveAs();
-        });
+        [state] { state->saveAsPanel(); });
     add(tr("Quick Note"), command, "bolt", HotKeyManager::combo(app.settings().quickNoteHotKeyID()).display,
         [] { QuickNote::toggle(); });
     add(tr("Найти"), command, "magnifyingglass", shortcut(Shortcuts::Command::find),

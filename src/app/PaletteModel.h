@@ -42,9 +42,6 @@ public:
 
     explicit PaletteModel(QObject *parent = nullptr);
 
-    // Save As asks for a path in a dialog, which the program's shell owns.
-    void setSaveAs(std::function<void()> saveAs) { m_saveAs = std::move(saveAs); }
-
     bool isVisible() const { return m_isVisible; }
     QString query() const { return m_query; }
     QList<Item> results() const { return m_results; }
@@ -70,7 +67,7 @@ public:
 
     // The entries for the state as it is now: the commands, then the open
     // file tabs in tab order, then the notes in the store's order.
-    QList<Item> buildItems(AppState &app) const;
+    static QList<Item> buildItems(AppState &app);
 
     // The score of `target` for `query`: a greedy in-order match over
     // user-perceived characters, case and composed or decomposed spelling
@@ -92,7 +89,6 @@ private:
     void setResults(const QList<Item> &results);
     void setSelectedIndex(qsizetype index);
 
-    std::function<void()> m_saveAs;
     bool m_isVisible = false;
     QString m_query;
     QList<Item> m_results;

@@ -2,6 +2,7 @@
 
 #include "app/HotKeyManager.h"
 #include "app/PaletteModel.h"
+#include "app/QuickNote.h"
 #include "app/Shortcuts.h"
 #include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
@@ -321,6 +322,31 @@ TEST_F(PaletteTest, CommandsActOnTheState)
         EXPECT_FALSE(state->palette().isVisible());
         EXPECT_TRUE(c.done(*state));
     }
+}
+
+TEST_F(PaletteTest, CommandsThatNeedAWindowAskTheShellForIt)
+{
+    int openPanels = 0;
+    int savePanels = 0;
+    int quickNotes = 0;
+    state->setOpenPanel([&](const AppState::OpenPanelRequest &) {
+        ++openPanels;
+        return QStringList();
+    });
+    state->setSavePanel([&](const AppState::SavePanelRequest &) {
+        ++savePanels;
+        return std::optional<QString>();
+    });
+    QuickNote::setToggle([&] { ++quickNotes; });
+
+    run(*state, QStringLiteral("Открыть файл…"));
+    run(*state, QStringLiteral("Сохранить как…"));
+    run(*state, QStringLiteral("Quick Note"));
+    QuickNote::setToggle(nullptr);
+
+    EXPECT_EQ(openPanels, 1);
+    EXPECT_EQ(savePanels, 1);
+    EXPECT_EQ(quickNotes, 1);
 }
 
 TEST_F(PaletteTest, TheQuickNoteLabelIsTheChosenHotKeyElseTheFirst)
