@@ -50,6 +50,7 @@ void QuickNoteController::show()
         m_textView = nullptr;
         return true;
     };
+    view->installEventFilter(this);
     m_panel = panel;
     m_textView = view;
 
@@ -59,6 +60,16 @@ void QuickNoteController::show()
     panel->raise();
     panel->activateWindow();
     view->setFocus();
+}
+
+bool QuickNoteController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_textView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_panel->close();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool QuickNoteController::windowWillClose()

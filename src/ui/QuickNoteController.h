@@ -30,6 +30,8 @@ public:
     QuickNotePanel *panel() const { return m_panel; }
     QPlainTextEdit *textView() const { return m_textView; }
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void show();
     // Saves the text; false when the panel must stay open.
