@@ -4,8 +4,6 @@
 #include "store/UnicodeText.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -38,7 +36,15 @@ void QuickNoteController::closeForQuit()
 void QuickNoteController::show()
 {
     auto *panel = new QuickNotePanel;
-    auto *view = new QPlainTextEdit(panel);
+    auto *view = new PlainTextView(panel);
+    view->applyPlainConfiguration();
+    view->setShowInvisibles(true);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const QPointer<QuickNotePanel> weakPanel(panel);
+    view->onEscape = [weakPanel] {
+        if (weakPanel)
+            weakPanel->close();
+    };
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
@@ -50,7 +56,6 @@ void QuickNoteController::show()
         m_textView = nullptr;
         return true;
     };
-    view->installEventFilter(this);
     m_panel = panel;
     m_textView = view;
 
@@ -62,19 +67,9 @@ void QuickNoteController::show()
     view->setFocus();
 }
 
-bool QuickNoteController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_textView && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        m_panel->close();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
 bool QuickNoteController::windowWillClose()
 {
-    const QString text = m_textView ? m_textView->document()->toRawText().replace(QChar(0x2029), u'\n') : QString();
+    const QString text = m_textView ? m_textView->string() : QString();
     AppState *state = AppState::shared();
     if (UnicodeText::trimmedWhitespaceAndNewlines(text).isEmpty() || !state)
         return true;
