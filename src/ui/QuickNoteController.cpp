@@ -59,8 +59,11 @@ void QuickNoteController::show()
     m_panel = panel;
     m_textView = view;
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        panel->move(screen->availableGeometry().center() - panel->rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), panel->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        panel->move(frame.topLeft());
+    }
     panel->show();
     panel->raise();
     panel->activateWindow();
