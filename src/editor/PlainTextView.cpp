@@ -1,6 +1,7 @@
 #include "PlainTextView.h"
 
 #include "InvisiblesPainter.h"
+#include "LineNumberRulerView.h"
 #include "LongLineSplitter.h"
 #include "SpacedDocumentLayout.h"
 #include "Theme.h"
@@ -134,7 +135,12 @@ PlainTextView::PlainTextView(QWidget *parent)
         connect(theme, &Theme::appearanceChanged, this, &PlainTextView::applyColors);
 }
 
-PlainTextView::~PlainTextView() = default;
+PlainTextView::~PlainTextView()
+{
+    // A gutter reads the view while it hides: it goes while the view is
+    // still whole.
+    qDeleteAll(findChildren<LineNumberRulerView *>(Qt::FindDirectChildrenOnly));
+}
 
 void PlainTextView::applyPlainConfiguration()
 {
