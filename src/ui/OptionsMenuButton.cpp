@@ -1,0 +1,52 @@
+#include "OptionsMenuButton.h"
+
+#include "app/AppState.h"
+
+#include <QActionGroup>
+#include <QMenu>
+
+namespace {
+
+constexpr qreal symbolPoints = 11;
+constexpr QSize frame {26, 24};
+
+} // namespace
+
+OptionsMenuButton::OptionsMenuButton(AppState &app, QWidget *parent)
+    : SymbolButton(QStringLiteral("slider.horizontal.3"), symbolPoints, frame, parent)
+    , m_app(app)
+    , m_menu(new QMenu(this))
+    , m_appearance(new QActionGroup(this))
+{
+    setToolTip(tr("Вид"));
+    setAccessibleName(tr("Вид"));
+    QMenu *appearance = m_menu->addMenu(tr("Оформление"));
+    for (const AppearanceMode mode : AppearanceModes::allCases()) {
+        QAction *choice = appearance->addAction(AppearanceModes::title(mode));
+        choice->setCheckable(true);
+        choice->setData(QVariant::fromValue(int(mode)));
+        m_appearance->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, mode] { m_app.setAppearanceMode(mode); });
+    }
+    m_menu->addSeparator();
+    const auto toggle = [this](const QString &title, void (AppState::*setter)(bool)) {
+        QAction *action = m_menu->addAction(title);
+        action->setCheckable(true);
+        connect(action, &QAction::triggered, this, [this, setter](bool checked) { (m_app.*setter)(checked); });
+        return action;
+    };
+    m_showInvisibles = toggle(tr("Невидимые символы"), &AppState::setShowInvisibles);
+    m_showLineNumbers = toggle(tr("Номера строк"), &AppState::setShowLineNumbers);
+    m_showMinimap = toggle(tr("Минимапа"), &AppState::setShowMinimap);
+    connect(m_menu, &QMenu::aboutToShow, this, &OptionsMenuButton::refreshMenu);
+    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+void OptionsMenuButton::refreshMenu()
+{
+    for (QAction *choice : m_appearance->actions())
+        choice->setChecked(choice->data().toInt() == int(m_app.appearanceMode()));
+    m_showInvisibles->setChecked(m_app.showInvisibles());
+    m_showLineNumbers->setChecked(m_app.showLineNumbers());
+    m_showMinimap->setChecked(m_app.showMinimap());
+}
