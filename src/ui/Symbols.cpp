@@ -1,7 +1,9 @@
 #include "Symbols.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QPainter>
+#include <QStandardPaths>
 
 #include <cmath>
 
@@ -46,11 +48,21 @@ const QHash<QString, QString> &themeNames()
     return names;
 }
 
+// Without a desktop Qt names no icon theme and looks for themes only in its
+// own resources: point it at the XDG icon folders and at Adwaita.
 void ensureIconTheme()
 {
     static const bool done = [] {
-        if (QIcon::themeName().isEmpty())
-            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        if (!QIcon::themeName().isEmpty())
+            return true;
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = data + QStringLiteral("/icons");
+            if (!paths.contains(icons) && QFileInfo(icons).isDir())
+                paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
         return true;
     }();
     Q_UNUSED(done);
