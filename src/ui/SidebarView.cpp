@@ -80,7 +80,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     connect(m_renameFolderDialog, &QDialog::finished, this, [this](int result) {
         const std::optional<QString> target = std::exchange(m_renameFolderTarget, std::nullopt);
         if (result == QDialog::Accepted && target)
-            m_app.store().renameFolder(*target, m_renameFolderDialog->name());
+            m_app.renameFolder(*target, m_renameFolderDialog->name());
     });
 
     auto *toolbar = new QHBoxLayout;
@@ -221,7 +221,7 @@ void SidebarView::addFolderActions(QMenu &menu, const QString &folder)
 {
     menu.addAction(tr("Переименовать…"), this, [this, folder] { showRenameFolder(folder); });
     menu.addSeparator();
-    menu.addAction(tr("Удалить папку"), this, [this, folder] { m_app.store().deleteFolder(folder); });
+    menu.addAction(tr("Удалить папку"), this, [this, folder] { m_app.deleteFolder(folder); });
 }
 
 void SidebarView::showNewFolder()

@@ -321,6 +321,40 @@ TEST_F(SidebarViewTest, ContextMenusAndAlertsChangeTheDisk)
     rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("# ") + created, QStringLiteral("  Заметка *")});
 }
 
+TEST_F(SidebarViewTest, ADeleteTheTrashRefusesKeepsTheNoteItsTabAndTextWithANotice)
+{
+    writeNote(QStringLiteral("Важная.txt"), "Важная", 10);
+    writeNote(QStringLiteral("Работа/Отчёт.txt"), "Отчёт", 20);
+    // A file where the user's data folder should be: no Trash can be made.
+    const QString dataHome = TestEnvironment::home() + QStringLiteral("/.local/share");
+    ASSERT_TRUE(QDir(dataHome).removeRecursively());
+    FileFixtures::writeFile(dataHome, "not a folder");
+    start();
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("Важная\nнесохранённый текст"));
+    const QStringList before = {QStringLiteral("# Заметки"), QStringLiteral("  Важная *"), QStringLiteral("# Работа"),
+                                QStringLiteral("  Отчёт")};
+    rowsBecome(before);
+
+    ViewTestSupport::choose(ViewTestSupport::openContextMenu(list, centreOf(QStringLiteral("Важная"))),
+                            {QStringLiteral("Удалить")});
+    ASSERT_TRUE(state->notice());
+    EXPECT_TRUE(state->notice()->startsWith(QStringLiteral("Не удалось удалить «Важная»: ")))
+        << state->notice()->toStdString();
+    EXPECT_EQ(AppTestSupport::tabTitles(*state), QStringList {QStringLiteral("Важная")});
+    EXPECT_TRUE(state->isDirty());
+    EXPECT_EQ(editor.text(), QStringLiteral("Важная\nнесохранённый текст"));
+    EXPECT_TRUE(QFile::exists(notesFolder() + QStringLiteral("/Важная.txt")));
+
+    ViewTestSupport::choose(ViewTestSupport::openContextMenu(list, centreOf(QStringLiteral("Работа"))),
+                            {QStringLiteral("Удалить папку")});
+    EXPECT_TRUE(state->notice()->startsWith(QStringLiteral("Не удалось удалить папку «Работа»: ")))
+        << state->notice()->toStdString();
+    EXPECT_TRUE(QFile::exists(notesFolder() + QStringLiteral("/Работа/Отчёт.txt")));
+    TestEnvironment::spin(50);
+    rowsBecome(before);
+}
+
 TEST_F(SidebarViewTest, RendersFoldersAndASearchInLightAndDark)
 {
     writeNote(QStringLiteral("Покупки.txt"), "Покупки\nмолоко, хлеб, сыр", 30);
