@@ -58,13 +58,14 @@ void PaletteFieldButton::paintEvent(QPaintEvent *)
                        Symbols::tinted(QStringLiteral("magnifyingglass"), symbolPoints, color, devicePixelRatioF()));
     x += symbolPoints + spacing;
 
-    const qreal shortcutWidth = QFontMetrics(m_shortcutFont).horizontalAdvance(m_shortcut);
+    painter.setFont(m_shortcutFont);
+    const qreal shortcutWidth = painter.fontMetrics().horizontalAdvance(m_shortcut);
     const qreal shortcutLeft = width() - horizontalInset - shortcutWidth;
     painter.setPen(color);
     painter.setFont(m_labelFont);
     const int labelWidth = int(shortcutLeft - x - spacing);
     painter.drawText(QRectF(x, 0, labelWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     QFontMetrics(m_labelFont).elidedText(text(), Qt::ElideRight, labelWidth));
+                     painter.fontMetrics().elidedText(text(), Qt::ElideRight, labelWidth));
     painter.setOpacity(shortcutOpacity);
     painter.setFont(m_shortcutFont);
     painter.drawText(QRectF(shortcutLeft, 0, shortcutWidth, height()), Qt::AlignLeft | Qt::AlignVCenter, m_shortcut);
