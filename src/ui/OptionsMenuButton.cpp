@@ -29,17 +29,21 @@ OptionsMenuButton::OptionsMenuButton(AppState &app, QWidget *parent)
         connect(choice, &QAction::triggered, this, [this, mode] { m_app.setAppearanceMode(mode); });
     }
     m_menu->addSeparator();
-    const auto toggle = [this](const QString &title, void (AppState::*setter)(bool)) {
-        QAction *action = m_menu->addAction(title);
-        action->setCheckable(true);
-        connect(action, &QAction::triggered, this, [this, setter](bool checked) { (m_app.*setter)(checked); });
-        return action;
-    };
-    m_showInvisibles = toggle(tr("Невидимые символы"), &AppState::setShowInvisibles);
-    m_showLineNumbers = toggle(tr("Номера строк"), &AppState::setShowLineNumbers);
-    m_showMinimap = toggle(tr("Минимапа"), &AppState::setShowMinimap);
+    m_showInvisibles = addToggle(tr("Невидимые символы"));
+    connect(m_showInvisibles, &QAction::triggered, this, [this](bool checked) { m_app.setShowInvisibles(checked); });
+    m_showLineNumbers = addToggle(tr("Номера строк"));
+    connect(m_showLineNumbers, &QAction::triggered, this, [this](bool checked) { m_app.setShowLineNumbers(checked); });
+    m_showMinimap = addToggle(tr("Минимапа"));
+    connect(m_showMinimap, &QAction::triggered, this, [this](bool checked) { m_app.setShowMinimap(checked); });
     connect(m_menu, &QMenu::aboutToShow, this, &OptionsMenuButton::refreshMenu);
     connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+}
+
+QAction *OptionsMenuButton::addToggle(const QString &title)
+{
+    QAction *action = m_menu->addAction(title);
+    action->setCheckable(true);
+    return action;
 }
 
 void OptionsMenuButton::refreshMenu()

@@ -20,6 +20,7 @@ public:
     QMenu *menu() const { return m_menu; }
 
 private:
+    QAction *addToggle(const QString &title);
     void refreshMenu();
 
     AppState &m_app;

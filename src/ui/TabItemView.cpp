@@ -85,7 +85,6 @@ void TabItemView::refresh()
 {
     m_closeButton->setColor(m_isActive ? Theme::editorText : Theme::statusText);
     m_closeButton->setOpacity(m_isActive || m_hovering ? closeOpacityShown : closeOpacityFaint);
-    setToolTip(m_tab ? m_tab->title() : QString());
     updateGeometry();
     update();
 }
