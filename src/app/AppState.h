@@ -90,6 +90,18 @@ public:
     // A panel runs a nested event loop: timers and watchers fire meanwhile.
     using OpenPanel = std::function<QStringList(const OpenPanelRequest &)>;
 
+    // What the Save As dialog starts with: the folder it shows, the proposed
+    // file name, and the extension whose format it preselects.
+    struct SavePanelRequest
+    {
+        QString directory;
+        QString fileName;
+        QString selectedExt;
+    };
+    // The chosen absolute path; none when cancelled. Like the open panel it
+    // runs a nested event loop.
+    using SavePanel = std::function<std::optional<QString>(const SavePanelRequest &)>;
+
     explicit AppState(QObject *parent = nullptr);
     explicit AppState(const Thresholds &thresholds, QObject *parent = nullptr);
     ~AppState() override;
@@ -102,6 +114,7 @@ public:
     EditorSettings &settings() { return *m_settings; }
 
     void setOpenPanel(OpenPanel panel);
+    void setSavePanel(SavePanel panel);
 
     AppearanceMode appearanceMode() const { return m_appearanceMode; }
     bool showLineNumbers() const { return m_showLineNumbers; }
@@ -174,6 +187,10 @@ public:
     void reopenAfterFolderChange();
     void persistSession();
 
+    // Save As: writes the active document where the user chooses, and the
+    // tab follows the new file from then on.
+    void saveAsPanel();
+
     // Loading.
     void loadCurrent();
 
@@ -237,6 +254,7 @@ private:
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();
     bool flushBeforeFolderChange(const QString &folder);
+    void adoptSavedFile(const QString &path, EditorTab *tab);
 
     void apply(const TextFileReader::Result &result);
     void startBackgroundLoad(const QString &path);
