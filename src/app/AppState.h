@@ -3,6 +3,7 @@
 #include "AppearanceMode.h"
 #include "EditorSettings.h"
 #include "FindModel.h"
+#include "PaletteModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
 
@@ -75,6 +76,7 @@ public:
         std::chrono::milliseconds fileCheckDelay {400};
         std::chrono::milliseconds ownWriteWindow {1500};
         NoteStore::Delays store;
+        FindModel::Limits find;
     };
 
     // What an open panel is asked to offer. The shell shows the panel; the
@@ -111,6 +113,7 @@ public:
 
     NoteStore &store() { return *m_store; }
     FindModel &findModel() { return *m_findModel; }
+    PaletteModel &palette() { return *m_palette; }
     EditorSettings &settings() { return *m_settings; }
 
     void setOpenPanel(OpenPanel panel);
@@ -202,6 +205,7 @@ public:
     // failed and the user's text is on screen alone.
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
+    // Nothing happens while the document loads or is read-only.
     void setLineEndings(const QString &value);
 
     // Statistics, notices and editor services.
@@ -290,6 +294,7 @@ private:
 
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<FindModel> m_findModel;
+    std::unique_ptr<PaletteModel> m_palette;
     std::unique_ptr<EditorSettings> m_settings;
 
     AppearanceMode m_appearanceMode = AppearanceMode::system;
