@@ -24,9 +24,9 @@ void BM_LineIndexRebuildBaseline(benchmark::State &state)
     LineIndex index;
     for (auto _ : state) {
         index.rebuild(longText());
-        benchmark::DoNotOptimize(index.starts.constData());
+        benchmark::DoNotOptimize(index.lineCount());
     }
-    state.counters["lines"] = double(index.starts.size());
+    state.counters["lines"] = double(index.lineCount());
 }
 
 // Types a character at the start and deletes it again, one edit per iteration.
@@ -43,7 +43,7 @@ void BM_LineIndexApplyOneCharacterAtTheStart(benchmark::State &state)
         else
             index.apply({0, 1}, 1, typed);
         inserted = !inserted;
-        benchmark::DoNotOptimize(index.starts.constData());
+        benchmark::DoNotOptimize(index.lineCount());
     }
     const double subject = bestSeconds([&] {
         index.apply({0, 1}, 1, typed);

@@ -83,7 +83,7 @@ void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
 
 void LineNumberRulerView::updateThickness()
 {
-    const int width = thicknessFor(m_index.starts.size());
+    const int width = thicknessFor(m_index.lineCount());
     if (m_thickness == width)
         return;
     // Never while painting or inside an edit: the view lays itself out anew.
@@ -141,7 +141,7 @@ void LineNumberRulerView::paintEvent(QPaintEvent *)
     PlainTextView *view = m_editorView;
     if (!view)
         return;
-    if (m_needsFullRebuild || m_index.indexedLength != view->length()) {
+    if (m_needsFullRebuild || m_index.indexedLength() != view->length()) {
         m_index.rebuild(view->string());
         m_needsFullRebuild = false;
         updateThickness();
@@ -154,9 +154,7 @@ void LineNumberRulerView::paintEvent(QPaintEvent *)
     for (const auto &[block, rect] : view->visibleBlocks()) {
         if (PlainTextView::continuesLine(block))
             continue;
-        const qsizetype start = view->toLogicalPosition(block.position());
-        const auto line = std::upper_bound(m_index.starts.cbegin(), m_index.starts.cend(), start)
-            - m_index.starts.cbegin();
+        const qsizetype line = m_index.lineOf(view->toLogicalPosition(block.position()));
         const QString label = formatNumber(std::max<qsizetype>(line, 1), m_groupSize);
         const qreal top = rect.top() + view->lineBoxTop(block, 0);
         const qreal x = width() - labelRightMargin - metrics.horizontalAdvance(label);

@@ -49,8 +49,8 @@ TEST(LineIndex, RebuildFindsEachLineStart)
     };
     for (const auto &[text, starts] : cases) {
         const LineIndex index = built(QString::fromUtf16(text));
-        EXPECT_EQ(index.starts, starts) << QString::fromUtf16(text).toStdString();
-        EXPECT_EQ(index.indexedLength, QString::fromUtf16(text).size());
+        EXPECT_EQ(index.starts(), starts) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(index.indexedLength(), QString::fromUtf16(text).size());
     }
 }
 
@@ -87,8 +87,8 @@ TEST(LineIndex, TypingBeforeTheFirstLineFeedShiftsEveryLaterStart)
 {
     LineIndex index = built(QStringLiteral("ab\ncd\nef"));
     applyEdit(index, QStringLiteral("ab\ncd\nef"), 0, 0, QStringLiteral("x"));
-    EXPECT_EQ(index.starts, (QList<qsizetype> {0, 4, 7}));
-    EXPECT_EQ(index.indexedLength, 9);
+    EXPECT_EQ(index.starts(), (QList<qsizetype> {0, 4, 7}));
+    EXPECT_EQ(index.indexedLength(), 9);
 }
 
 TEST(LineIndex, RandomEditsAgreeWithARebuild)
@@ -105,7 +105,10 @@ TEST(LineIndex, RandomEditsAgreeWithARebuild)
         for (qsizetype i = pick(12); i > 0; --i)
             inserted += alphabet.at(pick(alphabet.size() - 1));
         text = applyEdit(index, text, location, removed, inserted);
-        ASSERT_EQ(index, built(text)) << "step " << step;
+        const LineIndex rebuilt = built(text);
+        ASSERT_EQ(index, rebuilt) << "step " << step;
+        const qsizetype position = pick(text.size());
+        ASSERT_EQ(index.lineOf(position), rebuilt.lineOf(position)) << "step " << step << " at " << position;
     }
 }
 
