@@ -5,6 +5,7 @@
 #include "app/EditorSettings.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
@@ -26,8 +27,19 @@ LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
     , m_font(EditorSettings::monospacedSystemFont(labelPoints))
     , m_groupSize(localeGroupSize())
 {
+    // Each paint fills what it repaints: nothing under the gutter is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(textView, &PlainTextView::contentsEdited, this, &LineNumberRulerView::storageDidEdit);
     connect(textView->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+    // The rows the text repaints are the rows whose numbers may have moved:
+    // a keystroke repaints one label, not the whole gutter. Colours alone
+    // move nothing.
+    connect(textView, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
+        if (dy != 0)
+            update();
+        else if (m_editorView && !m_editorView->isApplyingDisplayFormats())
+            update(0, rect.top(), width(), rect.height());
+    });
     textView->installEventFilter(this);
     placeInView();
 }
@@ -70,6 +82,7 @@ int LineNumberRulerView::localeGroupSize()
 
 void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
 {
+    const qsizetype lines = m_index.lineCount();
     if (!m_needsFullRebuild && m_editorView) {
         const bool applied = m_index.apply(LineIndex::Range {edited.location, edited.length}, delta,
                                            m_editorView->logicalText(edited), m_editorView->length());
@@ -78,7 +91,10 @@ void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
         else
             updateThickness();
     }
-    update();
+    // An edit within a line leaves every number where it was; the text's own
+    // repaint of that line covers its row.
+    if (m_needsFullRebuild || m_index.lineCount() != lines)
+        update();
 }
 
 void LineNumberRulerView::updateThickness()
@@ -133,10 +149,11 @@ bool LineNumberRulerView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void LineNumberRulerView::paintEvent(QPaintEvent *)
+void LineNumberRulerView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Theme::editorBackground.resolved());
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, Theme::editorBackground.resolved());
     painter.fillRect(QRect(width() - 1, 0, 1, height()), Theme::hairline.resolved());
     PlainTextView *view = m_editorView;
     if (!view)
@@ -151,7 +168,7 @@ void LineNumberRulerView::paintEvent(QPaintEvent *)
     painter.setPen(Theme::gutterText.resolved());
     const QFontMetricsF metrics(m_font);
     const qreal pitch = view->linePitch();
-    for (const auto &[block, rect] : view->visibleBlocks()) {
+    for (const auto &[block, rect] : view->visibleBlocks(dirty.top(), dirty.bottom())) {
         if (PlainTextView::continuesLine(block))
             continue;
         const qsizetype line = m_index.lineOf(view->toLogicalPosition(block.position()));

@@ -274,15 +274,19 @@ QString PlainTextView::fromDocumentText(const QString &raw, qsizetype from) cons
 
 QList<PlainTextView::VisibleBlock> PlainTextView::visibleBlocks() const
 {
+    return visibleBlocks(0, viewport()->height());
+}
+
+QList<PlainTextView::VisibleBlock> PlainTextView::visibleBlocks(int top, int bottom) const
+{
     QList<VisibleBlock> blocks;
     QTextBlock block = firstVisibleBlock();
     if (!block.isValid())
         return blocks;
-    const qreal bottom = viewport()->height();
     QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
     while (block.isValid() && rect.top() <= bottom) {
         rect.setHeight(blockBoundingRect(block).height());
-        if (block.isVisible())
+        if (block.isVisible() && rect.bottom() >= top)
             blocks.append({block, rect});
         rect.moveTop(rect.bottom());
         block = block.next();

@@ -65,6 +65,9 @@ public:
     // replace the block's layout formats and the block is laid out again,
     // without any edit, undo step or textDidChange.
     void setDisplayFormats(const QTextBlock &block, const QList<QTextLayout::FormatRange> &formats);
+    // Whether the repaint the widget requests now comes from display formats
+    // alone.
+    bool isApplyingDisplayFormats() const { return m_displayOnly; }
 
     qsizetype toDocumentPosition(qsizetype logical) const;
     qsizetype toLogicalPosition(qsizetype documentPosition) const;
@@ -73,6 +76,8 @@ public:
     // The logical range of the blocks in the viewport.
     TextRange visibleRange() const;
     QList<VisibleBlock> visibleBlocks() const;
+    // The visible blocks that reach into the viewport rows [top, bottom].
+    QList<VisibleBlock> visibleBlocks(int top, int bottom) const;
     // Whether `block` continues the line of the block before it.
     static bool continuesLine(const QTextBlock &block);
     qreal linePitch() const;

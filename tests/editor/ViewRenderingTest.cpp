@@ -2,6 +2,8 @@
 #include "editor/LineNumberRulerView.h"
 #include "editor/Theme.h"
 
+#include <QPaintEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -188,6 +190,73 @@ TEST(LineNumberRuler, NumbersTheLinesButNotTheirWrappedContinuations)
     EXPECT_FALSE(gutterInkAt(image, f, rowTop(6 + 300), pitch)) << "its wrapped continuation";
     const qsizetype last = f.view->length();
     EXPECT_TRUE(gutterInkAt(image, f, rowTop(last), pitch)) << "the empty line after the final line feed";
+}
+
+// The gutter as the screen shows it, after whatever partial repaints the
+// edits so far caused.
+QImage gutterOnScreen(const RulerFixture &f)
+{
+    QCoreApplication::processEvents();
+    const QPoint origin = f.ruler->mapTo(f.view.get(), QPoint(0, 0));
+    return f.view->screen()
+        ->grabWindow(f.view->winId(), origin.x(), origin.y(), f.ruler->width(), f.ruler->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage gutterPaintedAfresh(const RulerFixture &f)
+{
+    return f.ruler->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(LineNumberRuler, TheNumbersOnScreenFollowEveryEdit)
+{
+    RulerFixture f(linesOf(40));
+    f.settledThickness();
+    const struct
+    {
+        const char *name;
+        qsizetype caret;
+        std::function<void(PlainTextView *)> edit;
+    } edits[] = {
+        {"a letter within a line", 3, [](PlainTextView *v) { type(v, QStringLiteral("x")); }},
+        {"a line break in the middle", 5, [](PlainTextView *v) { press(v, Qt::Key_Return); }},
+        {"two lines joined", 5, [](PlainTextView *v) { press(v, Qt::Key_Delete); }},
+        {"a line break at the end", 40 * 3, [](PlainTextView *v) { press(v, Qt::Key_Return); }},
+        {"a line long enough to wrap", 0, [](PlainTextView *v) { type(v, QStringLiteral("word ").repeated(40)); }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.name);
+        putCaret(*f.view, std::min(e.caret, f.view->length()));
+        e.edit(f.view.get());
+        EXPECT_EQ(gutterOnScreen(f), gutterPaintedAfresh(f));
+    }
+    gutterPaintedAfresh(f).save(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/ruler-after-edits.png"));
+}
+
+TEST(LineNumberRuler, RecolouringDoesNotRepaintTheGutter)
+{
+    struct PaintCounter : QObject
+    {
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+        int paints = 0;
+    } counter;
+    RulerFixture f(linesOf(20));
+    f.settledThickness();
+    f.ruler->installEventFilter(&counter);
+    QTextCharFormat red;
+    red.setForeground(Qt::red);
+    for (QTextBlock block = f.view->document()->firstBlock(); block.isValid(); block = block.next())
+        f.view->setDisplayFormats(block, {QTextLayout::FormatRange {0, 1, red}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    type(f.view.get(), QStringLiteral("x"));
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << "an edit repaints its row";
 }
 
 } // namespace
