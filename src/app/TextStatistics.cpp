@@ -2,8 +2,11 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
+#include <unicode/ucpmap.h>
+#include <unicode/uset.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -25,25 +28,43 @@ enum UnitClass : quint8 {
     whiteSpace = 4,
 };
 
+// Sets `bit` in the classes of the BMP units from `start` to `end`.
+void mark(std::array<quint8, 0x10000> &classes, UChar32 start, UChar32 end, quint8 bit)
+{
+    for (UChar32 c = start; c <= std::min<UChar32>(end, 0xFFFF); ++c)
+        classes[static_cast<size_t>(c)] |= bit;
+}
+
 // The classes of every BMP code unit, looked up once: asking ICU for the
-// properties costs more than the whole rest of the pass.
+// properties costs more than the whole rest of the pass. The table is filled
+// from ICU's ranges of equal values, not code point by code point, which
+// would cost as much as a pass over megabytes of text in every process.
 const std::array<quint8, 0x10000> &unitClasses()
 {
     static const std::array<quint8, 0x10000> table = [] {
         std::array<quint8, 0x10000> classes {};
-        for (UChar32 c = 0; c < 0x10000; ++c) {
-            if (QChar::isSurrogate(static_cast<char32_t>(c)))
-                continue;
-            const int property = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
-            quint8 bits = 0;
+        UErrorCode status = U_ZERO_ERROR;
+        const UCPMap *breaks = u_getIntPropertyMap(UCHAR_GRAPHEME_CLUSTER_BREAK, &status);
+        uint32_t property = 0;
+        for (UChar32 start = 0, end = 0; U_SUCCESS(status) && start < 0x10000; start = end + 1) {
+            end = ucpmap_getRange(breaks, start, UCPMAP_RANGE_NORMAL, 0, nullptr, nullptr, &property);
+            if (end < 0)
+                break;
             if (property == U_GCB_OTHER || property == U_GCB_CONTROL || property == U_GCB_LF)
-                bits |= standsAlone;
+                mark(classes, start, end, standsAlone);
             if (property == U_GCB_EXTEND || property == U_GCB_ZWJ || property == U_GCB_SPACING_MARK)
-                bits |= attaches;
-            if (u_isUWhiteSpace(c))
-                bits |= whiteSpace;
-            classes[static_cast<size_t>(c)] = bits;
+                mark(classes, start, end, attaches);
         }
+        const USet *blanks = u_getBinaryPropertySet(UCHAR_WHITE_SPACE, &status);
+        for (int32_t i = 0; U_SUCCESS(status) && i < uset_getRangeCount(blanks); ++i) {
+            UChar32 start = 0;
+            UChar32 end = 0;
+            uset_getItem(blanks, i, &start, &end, nullptr, 0, &status);
+            mark(classes, start, end, whiteSpace);
+        }
+        // A lone surrogate is never taken from the table.
+        for (char32_t c = 0xD800; c <= 0xDFFF; ++c)
+            classes[c] = 0;
         return classes;
     }();
     return table;
@@ -76,25 +97,15 @@ public:
     ClusterWalker(const ClusterWalker &) = delete;
     ClusterWalker &operator=(const ClusterWalker &) = delete;
 
-    // The end of the cluster that begins at `start`.
+    // The end of the cluster that begins at `start`, from the break
+    // iterator: tens of times slower than the unit classes, so asked only
+    // where the classes of two neighbouring units leave it open.
     qsizetype end(qsizetype start)
     {
-        const qsizetype size = m_text.size();
-        // Most characters are clusters of their own; the break iterator,
-        // tens of times slower, is asked only where the properties of two
-        // neighbouring units leave it open.
-        const auto &classes = unitClasses();
-        if (classes[m_text.at(start).unicode()] & standsAlone) {
-            if (start + 1 == size)
-                return size;
-            const char16_t next = m_text.at(start + 1).unicode();
-            if (!QChar::isSurrogate(next) && !(classes[next] & attaches))
-                return start + 1;
-        }
         if (!m_iterator)
             return start + 1;
         const int32_t boundary = m_iterator->following(static_cast<int32_t>(start));
-        return boundary == icu::BreakIterator::DONE ? size : boundary;
+        return boundary == icu::BreakIterator::DONE ? m_text.size() : boundary;
     }
 
 private:
@@ -115,20 +126,31 @@ std::optional<Result> compute(const QString &text, const std::function<bool()> &
     bool inWord = false;
 
     ClusterWalker walker(text);
+    const auto &classes = unitClasses();
+    const char16_t *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
     qsizetype at = 0;
-    while (at < text.size()) {
-        const qsizetype end = walker.end(at);
+    while (at < size) {
+        const char16_t unit = units[at];
+        const quint8 unitClass = classes[unit];
+        // Most characters are clusters of their own.
+        qsizetype end = at + 1;
+        if (!(unitClass & standsAlone)
+            || (end < size && (QChar::isSurrogate(units[end]) || (classes[units[end]] & attaches))))
+            end = walker.end(at);
         ++stats.chars;
         if (stats.chars % cancellationInterval == 0 && isCancelled && isCancelled())
             return std::nullopt;
-        if (end - at == 1 && text.at(at) == u'\n') {
+        if (unit == u'\n' && end - at == 1) {
             ++stats.lines;
             lineLengths.append(lineLength);
             lineLength = 0;
         } else {
             ++lineLength;
         }
-        if (isSeparator(firstScalar(text, at))) {
+        const bool separator =
+            QChar::isHighSurrogate(unit) ? isSeparator(firstScalar(text, at)) : (unitClass & whiteSpace) != 0;
+        if (separator) {
             inWord = false;
         } else if (!inWord) {
             ++stats.words;
