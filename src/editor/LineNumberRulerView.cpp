@@ -12,6 +12,7 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,7 @@ LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
     // Each paint fills what it repaints: nothing under the gutter is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(textView, &PlainTextView::contentsEdited, this, &LineNumberRulerView::storageDidEdit);
+    connect(textView, &PlainTextView::textWillLoad, this, &LineNumberRulerView::textWillLoad);
     connect(textView->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     // The rows the text repaints are the rows whose numbers may have moved:
     // a keystroke repaints one label, not the whole gutter. Colours alone
@@ -80,8 +82,25 @@ int LineNumberRulerView::localeGroupSize()
     return int(written.size() - separator - locale.groupSeparator().size());
 }
 
+void LineNumberRulerView::textWillLoad(const QString &text)
+{
+    // Indexed from the loaded text itself, the gutter neither copies the
+    // whole text back at its next paint nor changes its width once the text
+    // is in, which would have the view lay out every block again.
+    m_index.rebuild(text);
+    m_needsFullRebuild = false;
+    m_loadIndexed = true;
+    const int width = thicknessFor(m_index.lineCount());
+    if (width != m_thickness)
+        setThickness(width);
+}
+
 void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
 {
+    if (std::exchange(m_loadIndexed, false)) {
+        update();
+        return;
+    }
     const qsizetype lines = m_index.lineCount();
     if (!m_needsFullRebuild && m_editorView) {
         const bool applied = m_index.apply(LineIndex::Range {edited.location, edited.length}, delta,
@@ -99,13 +118,14 @@ void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
 
 void LineNumberRulerView::updateThickness()
 {
-    const int width = thicknessFor(m_index.lineCount());
-    if (m_thickness == width)
+    if (m_thickness == thicknessFor(m_index.lineCount()))
         return;
     // Never while painting or inside an edit: the view lays itself out anew.
+    // The width is that of the lines by then, which a load may have set.
     QMetaObject::invokeMethod(
         this,
-        [this, width] {
+        [this] {
+            const int width = thicknessFor(m_index.lineCount());
             if (m_thickness != width)
                 setThickness(width);
         },

@@ -40,6 +40,7 @@ protected:
 
 private:
     void storageDidEdit(TextRange edited, qsizetype delta);
+    void textWillLoad(const QString &text);
     void updateThickness();
     void setThickness(int thickness);
     void placeInView();
@@ -47,6 +48,9 @@ private:
     QPointer<PlainTextView> m_editorView;
     LineIndex m_index;
     bool m_needsFullRebuild = true;
+    // The index already holds the text of the load whose notification is
+    // still to come.
+    bool m_loadIndexed = false;
     QFont m_font;
     int m_groupSize;
     int m_thickness = initialThickness;

@@ -202,6 +202,10 @@ void PlainTextView::setDocumentText(const QString &text)
     }
 
     m_loading = true;
+    // The old text goes first, so that a gutter widening for the new one
+    // has an empty document laid out again, not every block of a long text.
+    document()->clear();
+    Q_EMIT textWillLoad(text);
     setPlainText(display.isNull() ? text : display);
     if (!breaks.isEmpty()) {
         QTextCursor marker(document());

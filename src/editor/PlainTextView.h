@@ -141,6 +141,9 @@ Q_SIGNALS:
     // After every change of the logical text, loads included: `edited` is
     // the changed range in the new text, `delta` the new length less the old.
     void contentsEdited(TextRange edited, qsizetype delta);
+    // At a load, once the old text is gone and before `text` goes in (the
+    // load's contentsEdited follows).
+    void textWillLoad(const QString &text);
 
 protected:
     bool event(QEvent *event) override;

@@ -144,6 +144,12 @@ TEST(LineNumberRuler, WidthFollowsTheDigitsOfTheLineCount)
     press(small.view.get(), Qt::Key_Backspace);
     EXPECT_EQ(small.settledThickness(), 30);
 
+    // A load has the width of its text before it is first shown.
+    small.view->setDocumentText(linesOf(100));
+    EXPECT_EQ(small.ruler->thickness(), 44);
+    small.view->setDocumentText(linesOf(99));
+    EXPECT_EQ(small.ruler->thickness(), 30);
+
     RulerFixture large(linesOf(9999));
     EXPECT_EQ(large.settledThickness(), 51);
     large.view->selectRange(large.view->length(), 0);
@@ -224,6 +230,7 @@ TEST(LineNumberRuler, TheNumbersOnScreenFollowEveryEdit)
         {"two lines joined", 5, [](PlainTextView *v) { press(v, Qt::Key_Delete); }},
         {"a line break at the end", 40 * 3, [](PlainTextView *v) { press(v, Qt::Key_Return); }},
         {"a line long enough to wrap", 0, [](PlainTextView *v) { type(v, QStringLiteral("word ").repeated(40)); }},
+        {"a load of a longer text", 0, [](PlainTextView *v) { v->setDocumentText(linesOf(1000)); }},
     };
     for (const auto &e : edits) {
         SCOPED_TRACE(e.name);
