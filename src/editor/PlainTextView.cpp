@@ -46,6 +46,19 @@ bool isLineBreak(QChar c)
     return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
 }
 
+// Whether `text` holds more than `lines` lines, found without counting them
+// all.
+bool hasMoreLinesThan(QStringView text, qsizetype lines)
+{
+    qsizetype from = 0;
+    for (qsizetype breaks = 0; breaks < lines; ++breaks) {
+        from = text.indexOf(u'\n', from) + 1;
+        if (from == 0)
+            return false;
+    }
+    return true;
+}
+
 bool isAnomaly(QChar c)
 {
     switch (c.unicode()) {
@@ -206,7 +219,14 @@ void PlainTextView::setDocumentText(const QString &text)
     // has an empty document laid out again, not every block of a long text.
     document()->clear();
     Q_EMIT textWillLoad(text);
+    // Likewise the scroll bar that a text taller than the view will need
+    // appears now: appearing once the text is in, it would narrow the
+    // viewport and have every block laid out again.
+    const Qt::ScrollBarPolicy scrollBarPolicy = verticalScrollBarPolicy();
+    if (scrollBarPolicy == Qt::ScrollBarAsNeeded && hasMoreLinesThan(text, qsizetype(viewport()->height() / linePitch())))
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setPlainText(display.isNull() ? text : display);
+    setVerticalScrollBarPolicy(scrollBarPolicy);
     if (!breaks.isEmpty()) {
         QTextCursor marker(document());
         marker.beginEditBlock();

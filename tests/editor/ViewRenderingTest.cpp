@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -241,29 +242,56 @@ TEST(LineNumberRuler, TheNumbersOnScreenFollowEveryEdit)
     gutterPaintedAfresh(f).save(QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/ruler-after-edits.png"));
 }
 
+// Counts the events of one type that reach a widget while `when` holds.
+struct EventCounter : QObject
+{
+    EventCounter(QObject *watched, QEvent::Type type, std::function<bool()> when = [] { return true; })
+        : type(type)
+        , when(std::move(when))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == type && when();
+        return false;
+    }
+    QEvent::Type type;
+    std::function<bool()> when;
+    int count = 0;
+};
+
 TEST(LineNumberRuler, RecolouringDoesNotRepaintTheGutter)
 {
-    struct PaintCounter : QObject
-    {
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-        int paints = 0;
-    } counter;
     RulerFixture f(linesOf(20));
     f.settledThickness();
-    f.ruler->installEventFilter(&counter);
+    EventCounter paints(f.ruler, QEvent::Paint);
     QTextCharFormat red;
     red.setForeground(Qt::red);
     for (QTextBlock block = f.view->document()->firstBlock(); block.isValid(); block = block.next())
         f.view->setDisplayFormats(block, {QTextLayout::FormatRange {0, 1, red}});
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(paints.count, 0);
     type(f.view.get(), QStringLiteral("x"));
     QCoreApplication::processEvents();
-    EXPECT_GT(counter.paints, 0) << "an edit repaints its row";
+    EXPECT_GT(paints.count, 0) << "an edit repaints its row";
+}
+
+// A narrower viewport has every block of the text laid out again: the
+// widening gutter and the scroll bar of a long text come while the document
+// is empty.
+TEST(LineNumberRuler, LoadingALongTextLeavesTheViewportWidthAlone)
+{
+    RulerFixture f(QStringLiteral("a"));
+    f.settledThickness();
+    const int width = f.view->viewport()->width();
+    PlainTextView *view = f.view.get();
+    EventCounter resizes(view->viewport(), QEvent::Resize, [view] { return view->length() > 0; });
+    f.view->setDocumentText(linesOf(2000));
+    EXPECT_EQ(f.settledThickness(), 51);
+    EXPECT_TRUE(f.view->verticalScrollBar()->isVisible());
+    EXPECT_EQ(resizes.count, 0);
+    EXPECT_EQ(f.view->viewport()->width(), width - (51 - 30) - f.view->verticalScrollBar()->width());
 }
 
 } // namespace
