@@ -225,7 +225,10 @@ void PlainTextView::setDocumentText(const QString &text)
     const Qt::ScrollBarPolicy scrollBarPolicy = verticalScrollBarPolicy();
     if (scrollBarPolicy == Qt::ScrollBarAsNeeded && hasMoreLinesThan(text, qsizetype(viewport()->height() / linePitch())))
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setPlainText(display.isNull() ? text : display);
+    // Straight into the document: the widget's own setPlainText would then
+    // give every character of the text the format it already has, a second
+    // pass over all of it.
+    document()->setPlainText(display.isNull() ? text : display);
     setVerticalScrollBarPolicy(scrollBarPolicy);
     if (!breaks.isEmpty()) {
         QTextCursor marker(document());
