@@ -192,26 +192,40 @@ void PlainTextView::setDocumentText(const QString &text)
     // which has one more unit (a block separator) for every cut before.
     QList<qsizetype> breaks;
     QString display;
-    for (qsizetype start = 0; start <= text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && !isLineBreak(text.at(end)))
-            ++end;
-        const QList<qsizetype> cuts = LongLineSplitter::cutPoints(QStringView(text).sliced(start, end - start));
-        if (!cuts.isEmpty() && display.isNull()) {
-            display.reserve(text.size() + text.size() / LongLineSplitter::minimumBlock + 1);
-            display = text.first(start);
+    const qsizetype n = text.size();
+    for (qsizetype stretch = 0; stretch <= n;) {
+        const qsizetype feed = text.indexOf(u'\n', stretch);
+        const qsizetype stretchEnd = feed < 0 ? n : feed;
+        // Only a stretch between line feeds longer than the bound can hold a
+        // long line: the other line breaks only make lines shorter.
+        if (stretchEnd - stretch <= LongLineSplitter::longLine) {
+            if (!display.isNull())
+                display.append(QStringView(text).sliced(stretch, std::min(stretchEnd + 1, n) - stretch));
+            stretch = stretchEnd + 1;
+            continue;
         }
-        if (!display.isNull()) {
-            qsizetype from = start;
-            for (const qsizetype cut : cuts) {
-                display.append(QStringView(text).sliced(from, start + cut - from));
-                breaks.append(display.size());
-                display.append(QChar::ParagraphSeparator);
-                from = start + cut;
+        for (qsizetype start = stretch; start <= stretchEnd;) {
+            qsizetype end = start;
+            while (end < stretchEnd && !isLineBreak(text.at(end)))
+                ++end;
+            const QList<qsizetype> cuts = LongLineSplitter::cutPoints(QStringView(text).sliced(start, end - start));
+            if (!cuts.isEmpty() && display.isNull()) {
+                display.reserve(n + n / LongLineSplitter::minimumBlock + 1);
+                display = text.first(start);
             }
-            display.append(QStringView(text).sliced(from, std::min(end + 1, text.size()) - from));
+            if (!display.isNull()) {
+                qsizetype from = start;
+                for (const qsizetype cut : cuts) {
+                    display.append(QStringView(text).sliced(from, start + cut - from));
+                    breaks.append(display.size());
+                    display.append(QChar::ParagraphSeparator);
+                    from = start + cut;
+                }
+                display.append(QStringView(text).sliced(from, std::min(end + 1, n) - from));
+            }
+            start = end + 1;
         }
-        start = end + 1;
+        stretch = stretchEnd + 1;
     }
 
     m_loading = true;

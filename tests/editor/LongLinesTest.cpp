@@ -237,4 +237,25 @@ TEST(LongLines, PositionsMapBetweenTheTextAndTheDocument)
         EXPECT_EQ(view->toLogicalPosition(view->toDocumentPosition(p)), p);
 }
 
+TEST(LongLines, ALoadCutsTheLongLinesWhicheverBreakEndsThem)
+{
+    const struct
+    {
+        const char *name;
+        qsizetype wordLength;
+    } cases[] = {
+        {"two short lines between line feeds", 10'000},
+        {"two long lines between line feeds", 20'000},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString word = oneWord(c.wordLength);
+        const QString text = QStringLiteral("a\n") + word + QChar(QChar::ParagraphSeparator) + word + QStringLiteral("\nb");
+        auto view = makeView(text);
+        const qsizetype cuts = LongLineSplitter::cutPoints(word).size();
+        EXPECT_EQ(view->document()->blockCount(), 4 + 2 * cuts);
+        EXPECT_EQ(view->string(), QString(text).replace(QChar(QChar::ParagraphSeparator), u'\n'));
+    }
+}
+
 } // namespace
