@@ -24,14 +24,11 @@ QList<Regex::Match> nonEmptyMatches(const Regex &regex, const QString &text, con
 }
 
 // The background search: a function of its arguments only, run on a copy of
-// the text with the pattern compiled afresh. A cancelled search gives nothing.
-void computeRanges(QPromise<QList<Regex::Match>> &promise, const QString &pattern, Regex::Options options,
-                   const QString &text)
+// the text with the compiled pattern, which threads may share. A cancelled
+// search gives nothing.
+void computeRanges(QPromise<QList<Regex::Match>> &promise, const Regex &regex, const QString &text)
 {
-    const std::optional<Regex> regex = Regex::compile(pattern, options);
-    if (!regex)
-        return;
-    QList<Regex::Match> matches = nonEmptyMatches(*regex, text, [&promise] { return promise.isCanceled(); });
+    QList<Regex::Match> matches = nonEmptyMatches(regex, text, [&promise] { return promise.isCanceled(); });
     if (!promise.isCanceled())
         promise.addResult(std::move(matches));
 }
@@ -172,12 +169,15 @@ void FindModel::setIsInvalid(bool invalid)
 
 std::optional<Regex> FindModel::buildRegex() const
 {
+    const Regex::Options options = m_caseSensitive ? Regex::NoOptions : Regex::CaseInsensitive;
+    if (!m_useRegex && !m_wholeWord)
+        return Regex::literal(m_query, options);
     QString pattern = m_useRegex ? m_query : Regex::escaped(m_query);
     // Wrapped as a group, so that the boundaries hold around every
     // alternative of a pattern.
     if (m_wholeWord)
         pattern = QStringLiteral("\\b(?:") + pattern + QStringLiteral(")\\b");
-    return Regex::compile(pattern, m_caseSensitive ? Regex::NoOptions : Regex::CaseInsensitive);
+    return Regex::compile(pattern, options);
 }
 
 void FindModel::setResults(const QList<Regex::Match> &matches, qsizetype length)
@@ -245,7 +245,7 @@ void FindModel::startBackgroundSearch(const Regex &regex, qsizetype length)
 {
     // The previous matches stay published until this search ends.
     const qint64 generation = m_searchGeneration;
-    m_searchFuture = QtConcurrent::run(computeRanges, regex.pattern(), regex.options(), textView()->string());
+    m_searchFuture = QtConcurrent::run(computeRanges, regex, textView()->string());
     auto *watcher = new QFutureWatcher<QList<Regex::Match>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, length] {
         watcher->deleteLater();

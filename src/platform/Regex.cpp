@@ -2,6 +2,8 @@
 
 #include <QDeadlineTimer>
 
+#include <algorithm>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -98,6 +100,18 @@ std::optional<Regex> Regex::compile(const QString &pattern, Options options, QSt
     return Regex(std::move(compiled), pattern, options);
 }
 
+std::optional<Regex> Regex::literal(const QString &text, Options options)
+{
+    std::optional<Regex> regex = compile(escaped(text), options);
+    // The engine matches code points: a lone half of a surrogate pair never
+    // matches inside a pair, which plain search of units would do.
+    const bool plain = !(options & CaseInsensitive)
+        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (regex && plain)
+        regex->m_literal = text;
+    return regex;
+}
+
 QString Regex::escaped(const QString &literal)
 {
     static const QString metacharacters = QStringLiteral("\\^$.|?*+()[]{}-/#&~ ");
@@ -164,12 +178,14 @@ Regex::Replaced Regex::replaceAll(const QString &text, const QString &templateTe
 bool Regex::forEachMatch(const QString &text, const std::function<bool(const Match &)> &visit, qsizetype from,
                          qsizetype length, const StopCheck &shouldStop) const
 {
+    const qsizetype end = length < 0 ? text.size() : qMin(text.size(), from + length);
+    if (!m_literal.isEmpty())
+        return forEachLiteralMatch(text, visit, from, end, shouldStop);
     const icu::UnicodeString input = alias(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
     if (U_FAILURE(status))
         return false;
-    const qsizetype end = length < 0 ? text.size() : qMin(text.size(), from + length);
     if (from > 0 || end < text.size()) {
         // Transparent bounds let look-around see past the region, anchoring
         // bounds keep ^ and $ meaning the region's ends only when asked.
@@ -186,6 +202,21 @@ bool Regex::forEachMatch(const QString &text, const std::function<bool(const Mat
             return true;
     }
     return U_SUCCESS(status);
+}
+
+bool Regex::forEachLiteralMatch(const QString &text, const std::function<bool(const Match &)> &visit, qsizetype from,
+                                qsizetype end, const StopCheck &shouldStop) const
+{
+    const QStringView region = QStringView(text).first(end);
+    const qsizetype length = m_literal.size();
+    // Like the engine, each search starts where the last match ended.
+    for (qsizetype at = region.indexOf(m_literal, from); at >= 0; at = region.indexOf(m_literal, at + length)) {
+        if (shouldStop && shouldStop())
+            return false;
+        if (!visit(Match {at, length, {{at, length}}}))
+            return true;
+    }
+    return true;
 }
 
 std::optional<Regex::Match> Regex::firstMatch(const QString &text, qsizetype from) const

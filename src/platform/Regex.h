@@ -63,6 +63,10 @@ public:
     static std::optional<Regex> compile(const QString &pattern, Options options = NoOptions,
                                         QString *error = nullptr);
 
+    // The pattern of escaped(text): a case-sensitive one without surrogates
+    // is searched for as plain text, without the engine's cost per match.
+    static std::optional<Regex> literal(const QString &text, Options options = NoOptions);
+
     // Escapes every metacharacter, so that the text matches itself literally.
     static QString escaped(const QString &literal);
     // Escapes dollar signs and backslashes, so that a template inserts the text literally.
@@ -96,9 +100,14 @@ public:
 private:
     explicit Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source, Options options);
 
+    bool forEachLiteralMatch(const QString &text, const std::function<bool(const Match &)> &visit, qsizetype from,
+                             qsizetype end, const StopCheck &shouldStop) const;
+
     std::shared_ptr<const icu::RegexPattern> m_pattern;
     QString m_source;
     Options m_options;
+    // The text the pattern matches exactly, when plain search finds the same.
+    QString m_literal;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(Regex::Options)

@@ -94,3 +94,42 @@ TEST(Regex, AStopCheckEndsAPathologicalSearchAndKeepsWhatWasFound)
     EXPECT_TRUE(replaced.text.startsWith(QStringLiteral("C /* /* ")));
     EXPECT_EQ(replaced.text.size(), text.size() - 12 + 1);
 }
+
+TEST(Regex, ALiteralFindsWhatTheEngineFindsForItsEscapedPattern)
+{
+    const auto matches = [](const Regex &regex, const QString &text, qsizetype from, qsizetype length) {
+        QList<std::pair<qsizetype, qsizetype>> found;
+        regex.forEachMatch(text, [&](const Regex::Match &match) {
+            found.append({match.start, match.length});
+            return match.groups.size() == 1 && match.groups.at(0) == std::pair(match.start, match.length);
+        }, from, length);
+        return found;
+    };
+    const struct
+    {
+        const char16_t *literal;
+        const char16_t *text;
+        qsizetype from;
+        qsizetype length;
+    } cases[] = {
+        {u"я", u"😀я😀Я я", 0, -1},
+        {u"aa", u"aaaaa", 0, -1}, // no overlaps: each search starts after the last match
+        {u"a.b*", u"a.b* axb a.b*", 0, -1},
+        {u"e\u0301", u"café e\u0301 é", 0, -1},
+        {u"ab", u"ab ab ab ab", 2, 6}, // only the matches inside the range
+        {u"\U0001F600", u"😀я😀", 0, -1},
+        {u"\xD83D", u"😀 \xD83D x", 0, -1}, // a lone half never matches inside a pair
+    };
+    for (const auto &c : cases) {
+        const QString literal = QString::fromUtf16(c.literal);
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(literal.toStdString() + " in " + text.toStdString());
+        for (const Regex::Options options : {Regex::Options(Regex::NoOptions), Regex::Options(Regex::CaseInsensitive)}) {
+            const std::optional<Regex> plain = Regex::literal(literal, options);
+            const std::optional<Regex> engine = Regex::compile(Regex::escaped(literal), options);
+            ASSERT_TRUE(plain && engine);
+            EXPECT_EQ(matches(*plain, text, c.from, c.length), matches(*engine, text, c.from, c.length));
+            EXPECT_FALSE(matches(*plain, text, c.from, c.length).isEmpty());
+        }
+    }
+}
