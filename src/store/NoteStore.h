@@ -46,6 +46,8 @@ public:
     {
         // From the last event in the folder to the rescan.
         std::chrono::milliseconds sync {400};
+        // From the first event of a burst that never falls quiet to the rescan.
+        std::chrono::milliseconds syncAtLatest {2000};
         // From a note's last save to the renaming of its file after its title.
         std::chrono::milliseconds rename {5000};
         // From the last change of the search text to the content search.
@@ -156,7 +158,8 @@ private:
 
     qsizetype indexOfNote(const QUuid &id) const;
     QString subfolderPath(const QString &name) const;
-    bool hasFolder(const QString &name) const;
+    // The listed spelling of a subfolder name, composed or decomposed alike.
+    std::optional<QString> listedFolder(const QString &name) const;
     void awaitWritesOf(const QUuid &id);
     void scheduleRename(const QUuid &id);
     void cancelRename(const QUuid &id);
@@ -178,6 +181,7 @@ private:
     std::unique_ptr<FSWatcher> m_folderWatcher;
     std::vector<std::unique_ptr<FSWatcher>> m_subWatchers;
     QTimer m_syncTask;
+    QTimer m_syncDeadline;
     Delays m_delays;
     QHash<QUuid, QTimer *> m_renameTasks;
     // The pending content search waits in m_searchTask with its needle and
