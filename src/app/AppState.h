@@ -25,6 +25,10 @@
 #include <optional>
 
 class AppStatePrivate;
+struct FileIdentity;
+namespace DocumentReader {
+struct Loaded;
+}
 
 // The one application state: the notes store, the tool models, the open tabs
 // and the active document. Bound to the main thread. Its observable
@@ -179,6 +183,11 @@ public:
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
     void setLineEndings(const QString &value);
+    // What the application does when it ends, which it cannot refuse: writes
+    // the active document, renames its note after its title and stores the
+    // session. A text that cannot be written where it belongs is kept as a
+    // conflict copy in the notes root, else in the program's data folder.
+    void terminate();
 
     // Statistics, notices and editor services.
     void scheduleStats(bool immediate);
@@ -231,6 +240,7 @@ private:
     bool flushBeforeLeaving();
 
     void apply(const TextFileReader::Result &result);
+    void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
     void startBackgroundLoad(const QString &path);
     void watchActiveFile(const QString &path);
     void scheduleExternalFileCheck();
@@ -242,7 +252,13 @@ private:
     void scheduleSave();
     void enqueueWrite(const QString &text, const QString &path, bool crlf);
     void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
-                                 bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt);
+                                 bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt,
+                                 const FileIdentity &written);
+    bool takeOutsideChange(EditorTab &tab, bool background);
+    void acknowledgeOutsideVersion(const QString &path);
+    bool setAsideUnsavedText(const Note &note);
+    bool keepTextOfRemovedNote(EditorTab &tab);
+    void keepUnsavedTextAtTheEnd();
     void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
                      const QDateTime &writtenAt);
     std::optional<QString> documentPath(const EditorTab &tab) const;

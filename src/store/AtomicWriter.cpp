@@ -90,7 +90,7 @@ bool writeText(int fd, const QString &text, bool crlf)
 }
 
 std::optional<QString> writeReplacing(const QString &text, bool crlf, const QString &target,
-                                     const struct stat *existing)
+                                     const struct stat *existing, AtomicWriter::Versions *versions)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -122,9 +122,12 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
         return failure("не удалось создать временный файл рядом с «%1»: %2", name, error);
     }
 
-    const auto removeTemporary = [&](const char *what, int error) {
+    const auto dropTemporary = [&] {
         ::unlinkat(folderFd, hiddenName.constData(), 0);
         ::close(folderFd);
+    };
+    const auto removeTemporary = [&](const char *what, int error) {
+        dropTemporary();
         return failure(what, name, error);
     };
     const auto abandon = [&](const char *what) {
@@ -142,14 +145,31 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
     }
     if (::fdatasync(fd) != 0)
         return abandon("не удалось записать «%1» на диск: %2");
+    // The rename keeps the inode and the date, so this is what the target
+    // will be; taken from the descriptor, no other program's write can slip in.
+    struct stat status {};
+    if (versions && ::fstat(fd, &status) != 0)
+        return abandon("не удалось записать «%1»: %2");
     if (::close(fd) != 0)
         return removeTemporary("не удалось записать «%1»: %2", errno);
+    // As late as it can be: the file found now is the one the rename replaces.
+    if (versions && versions->checkBasis) {
+        struct stat found {};
+        const bool present = ::stat(QFile::encodeName(target).constData(), &found) == 0;
+        if (present && (!versions->basis || FileIdentity::of(found) != *versions->basis)) {
+            versions->changedOutside = true;
+            dropTemporary();
+            return tr("«%1» изменён другой программой").arg(name);
+        }
+    }
     if (renameFunction.load()(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0)
         return removeTemporary("не удалось заменить «%1»: %2", errno);
     // Makes the rename itself durable: without it a power loss may bring back
     // the old name after the new content reached the disk.
     ::fsync(folderFd);
     ::close(folderFd);
+    if (versions)
+        versions->written = FileIdentity::of(status);
     return std::nullopt;
 }
 
@@ -157,7 +177,7 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
 
 namespace AtomicWriter {
 
-std::optional<QString> write(const QString &text, const QString &path, bool crlf)
+std::optional<QString> write(const QString &text, const QString &path, bool crlf, Versions *versions)
 {
     const std::optional<QString> resolved = resolvedTarget(path);
     if (!resolved)
@@ -177,7 +197,7 @@ std::optional<QString> write(const QString &text, const QString &path, bool crlf
     if (exists && S_ISDIR(targetStatus.st_mode))
         return failure("«%1» — это папка: %2", name, EISDIR);
 
-    return writeReplacing(text, crlf, target, exists ? &targetStatus : nullptr);
+    return writeReplacing(text, crlf, target, exists ? &targetStatus : nullptr, versions);
 }
 
 namespace testing {

@@ -249,6 +249,13 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
     return index < 0 ? std::nullopt : std::optional<Note>(m_notes.at(index));
 }
 
+std::optional<Note> NoteStore::noteAt(const QString &path) const
+{
+    const auto found =
+        std::find_if(m_notes.cbegin(), m_notes.cend(), [&path](const Note &n) { return n.url == path; });
+    return found == m_notes.cend() ? std::nullopt : std::optional<Note>(*found);
+}
+
 void NoteStore::deleteNote(const Note &given)
 {
     // `given` may be an element of the list, which this function changes
@@ -350,13 +357,16 @@ void NoteStore::renameIfNeeded(const QUuid &id)
 std::optional<QString> NoteStore::saveConflictCopy(const QString &text, const Note &note)
 {
     const QFileInfo file(note.url);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm"));
-    const QString url = availableURL(file.completeBaseName() + u" (conflict " + stamp + u')', file.absolutePath());
+    // When another program removed or renamed the note's folder, the copy
+    // goes into the notes root: its folder is not there to hold it.
+    const bool folderGone = !QFileInfo(file.absolutePath()).isDir();
+    const QString folder = folderGone ? m_folderURL : file.absolutePath();
+    const QString url = availableURL(NoteNaming::conflictCopyBaseName(file.completeBaseName()), folder);
     if (AtomicWriter::write(text, url, false))
         return std::nullopt;
     NoteNaming::TitleAndPreview head = titleAndPreview(UnicodeText::graphemePrefix(text, headCharacters));
     m_notes.prepend(Note {freshNoteID(), url, std::move(head.title), std::move(head.preview), writtenAt(url),
-                          UnicodeText::utf8Size(text), note.folder});
+                          UnicodeText::utf8Size(text), folderGone ? std::nullopt : note.folder});
     Q_EMIT notesChanged();
     return url;
 }

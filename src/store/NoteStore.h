@@ -87,6 +87,8 @@ public:
     // the named subfolder (which is not created when missing).
     Note createNote(const std::optional<QString> &folder = std::nullopt);
     std::optional<Note> note(const QUuid &id) const;
+    // The note whose file is at `path`, as listed.
+    std::optional<Note> noteAt(const QString &path) const;
     // Moves the note's file to the Trash and drops the note. When the Trash
     // refuses, the note stays listed and its file where it was.
     void deleteNote(const Note &note);
@@ -98,8 +100,9 @@ public:
     // Renames the note's file after its title now, when its name does not
     // already follow the title (a " 2"-style number at its end allowed).
     void renameIfNeeded(const QUuid &id);
-    // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)"
-    // and lists it; the copy's path, or nothing when it could not be written.
+    // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)",
+    // or into the root when the note's folder is gone, and lists it; the
+    // copy's path, or nothing when it could not be written.
     std::optional<QString> saveConflictCopy(const QString &text, const Note &note);
     void save(const QString &text, const QUuid &id);
     // A copy "<name> copy" beside the note, listed at the top; nothing when

@@ -176,8 +176,8 @@ TEST(AtomicWriter, AFolderRenamedAwayBeforeTheRenameKeepsNoTemporary)
     const QString path = g_folderToMove + QStringLiteral("/keep.txt");
     writeBytes(path, "precious");
     const auto previous = AtomicWriter::testing::setRenameFunction([](const char *from, const char *to) {
-        ::rename(QFile::encodeName(g_folderToMove).constData(),
-                 QFile::encodeName(g_folderToMove + QStringLiteral(" moved")).constData());
+        const QString moved = g_folderToMove + QStringLiteral(" moved");
+        ::rename(QFile::encodeName(g_folderToMove).constData(), QFile::encodeName(moved).constData());
         return ::rename(from, to);
     });
     const std::optional<QString> error = AtomicWriter::write(QStringLiteral("replacement"), path, false);
@@ -194,7 +194,7 @@ TEST(AtomicWriter, AChainOfMoreThanFortyLinksIsRefusedAndNoLinkIsReplaced)
     const QString folder = TestEnvironment::scratch();
     const QString real = folder + QStringLiteral("/real.txt");
     writeBytes(real, "old");
-    const auto linkName = [&](int i) { return folder + QStringLiteral("/link-%1.txt").arg(i); };
+    const auto linkName = [&](int i) -> QString { return folder + QStringLiteral("/link-%1.txt").arg(i); };
     // link-1 -> link-2 -> ... -> link-41 -> real.txt
     const int links = 41;
     ASSERT_TRUE(QFile::link(real, linkName(links)));
