@@ -487,37 +487,34 @@ TEST(NotesFolderWatching, ABurstOfEventsCausesOneRescan)
     EXPECT_EQ(findNote(store, QStringLiteral("Busy.txt"))->title, QStringLiteral("Busy!!!!!!!!!!"));
 }
 
+// Another program keeps writing an entry of the notes folder more often than
+// the quiet wait: a log note that keeps the rescan waiting no longer than
+// its latest moment, or a hidden file, which does not count at all.
 TEST(NotesFolderWatching, AFolderThatNeverFallsQuietIsStillRescanned)
 {
-    NoteStore::Delays delays;
-    delays.sync = 300ms;
-    delays.syncAtLatest = 1000ms;
-    NoteStore store(delays);
-    // Another program appends to a note more often than the quiet wait.
-    int line = 0;
-    QTimer busy;
-    QObject::connect(&busy, &QTimer::timeout, [&] {
-        writeFile(defaultFolder() + QStringLiteral("/Log.txt"), QByteArray::number(++line));
-    });
-    busy.start(100);
-    writeFile(defaultFolder() + QStringLiteral("/New.txt"), "New");
-    EXPECT_TRUE(waitUntil([&] { return findNote(store, QStringLiteral("New.txt")) != nullptr; }, 10000));
-}
-
-TEST(NotesFolderWatching, HiddenEntriesDoNotHoldTheRescanBack)
-{
-    NoteStore::Delays delays;
-    delays.sync = 200ms;
-    delays.syncAtLatest = 60s;
-    NoteStore store(delays);
-    int line = 0;
-    QTimer busy;
-    QObject::connect(&busy, &QTimer::timeout, [&] {
-        writeFile(defaultFolder() + QStringLiteral("/.sync.log"), QByteArray::number(++line));
-    });
-    busy.start(50);
-    writeFile(defaultFolder() + QStringLiteral("/New.txt"), "New");
-    EXPECT_TRUE(waitUntil([&] { return findNote(store, QStringLiteral("New.txt")) != nullptr; }, 10000));
+    struct Case
+    {
+        const char *busyEntry;
+        std::chrono::milliseconds interval;
+        std::chrono::milliseconds syncAtLatest;
+    };
+    const Case cases[] = {{"Log.txt", 100ms, 1000ms}, {".sync.log", 50ms, 60s}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.busyEntry);
+        NoteStore::Delays delays;
+        delays.sync = 300ms;
+        delays.syncAtLatest = c.syncAtLatest;
+        NoteStore store(delays);
+        int line = 0;
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [&] {
+            writeFile(defaultFolder() + u'/' + QString::fromLatin1(c.busyEntry), QByteArray::number(++line));
+        });
+        busy.start(c.interval);
+        writeFile(defaultFolder() + QStringLiteral("/New.txt"), "New");
+        EXPECT_TRUE(waitUntil([&] { return findNote(store, QStringLiteral("New.txt")) != nullptr; }, 10000));
+        QFile::remove(defaultFolder() + QStringLiteral("/New.txt"));
+    }
 }
 
 } // namespace
