@@ -61,7 +61,7 @@ AppState::AppState(QObject *parent)
 AppState::AppState(const Thresholds &thresholds, QObject *parent)
     : QObject(parent)
     , m_store(std::make_unique<NoteStore>(thresholds.store))
-    , m_findModel(std::make_unique<FindModel>())
+    , m_findModel(std::make_unique<FindModel>(thresholds.find))
     , m_settings(std::make_unique<EditorSettings>())
     , d(std::make_unique<AppStatePrivate>(thresholds))
 {

@@ -79,6 +79,7 @@ public:
         std::chrono::milliseconds fileCheckDelay {400};
         std::chrono::milliseconds ownWriteWindow {1500};
         NoteStore::Delays store;
+        FindModel::Limits find;
     };
 
     // What an open panel is asked to offer. The shell shows the panel; the
@@ -94,6 +95,18 @@ public:
     // A panel runs a nested event loop: timers and watchers fire meanwhile.
     using OpenPanel = std::function<QStringList(const OpenPanelRequest &)>;
 
+    // What the Save As dialog starts with: the folder it shows, the proposed
+    // file name, and the extension whose format it preselects.
+    struct SavePanelRequest
+    {
+        QString directory;
+        QString fileName;
+        QString selectedExt;
+    };
+    // The chosen absolute path; none when cancelled. Like the open panel it
+    // runs a nested event loop.
+    using SavePanel = std::function<std::optional<QString>(const SavePanelRequest &)>;
+
     explicit AppState(QObject *parent = nullptr);
     explicit AppState(const Thresholds &thresholds, QObject *parent = nullptr);
     ~AppState() override;
@@ -106,6 +119,7 @@ public:
     EditorSettings &settings() { return *m_settings; }
 
     void setOpenPanel(OpenPanel panel);
+    void setSavePanel(SavePanel panel);
 
     AppearanceMode appearanceMode() const { return m_appearanceMode; }
     bool showLineNumbers() const { return m_showLineNumbers; }
@@ -170,6 +184,10 @@ public:
     void renameActiveNoteIfNeeded();
     void reopenAfterFolderChange();
     void persistSession();
+
+    // Save As: writes the active document where the user chooses, and the
+    // tab follows the new file from then on.
+    void saveAsPanel();
 
     // Loading.
     void loadCurrent();
@@ -238,6 +256,7 @@ private:
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();
+    void adoptSavedFile(const QString &path, EditorTab *tab);
 
     void apply(const TextFileReader::Result &result);
     void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
