@@ -256,7 +256,7 @@ private:
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();
-    void adoptSavedFile(const QString &path, EditorTab *tab);
+    void adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written);
 
     void apply(const TextFileReader::Result &result);
     void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
