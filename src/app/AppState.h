@@ -3,6 +3,7 @@
 #include "AppearanceMode.h"
 #include "EditorSettings.h"
 #include "FindModel.h"
+#include "PaletteModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
 
@@ -116,6 +117,7 @@ public:
 
     NoteStore &store() { return *m_store; }
     FindModel &findModel() { return *m_findModel; }
+    PaletteModel &palette() { return *m_palette; }
     EditorSettings &settings() { return *m_settings; }
 
     void setOpenPanel(OpenPanel panel);
@@ -200,6 +202,7 @@ public:
     // failed and the user's text is on screen alone.
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
+    // Nothing happens while the document loads or is read-only.
     void setLineEndings(const QString &value);
     // What the application does when it ends, which it cannot refuse: writes
     // the active document, renames its note after its title and stores the
@@ -299,6 +302,7 @@ private:
 
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<FindModel> m_findModel;
+    std::unique_ptr<PaletteModel> m_palette;
     std::unique_ptr<EditorSettings> m_settings;
 
     AppearanceMode m_appearanceMode = AppearanceMode::system;

@@ -271,8 +271,11 @@ void AppState::setLineEndings(const QString &value)
         return;
     if (value != u"LF" && value != u"CRLF")
         return;
-    // The load that is running decides the line endings of what it shows.
-    if (m_isLoading)
+    // The load that is running decides the line endings of what it shows,
+    // and a read-only document is never rewritten: that would write a file
+    // the user cannot edit, or put U+FFFD for good in place of bytes that
+    // did not decode.
+    if (m_isLoading || m_isReadOnly)
         return;
     assignLineEndings(value);
     setDirty(true);
