@@ -279,7 +279,7 @@ private:
     bool takeOutsideChange(EditorTab &tab, bool background);
     void acknowledgeOutsideVersion(const QString &path);
     bool setAsideUnsavedText(const Note &note);
-    bool keepTextOfRemovedNote(EditorTab &tab);
+    bool keepTextOfRemovedNote(EditorTab &tab, const QString &text);
     void keepUnsavedTextAtTheEnd();
     void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
                      const QDateTime &writtenAt);

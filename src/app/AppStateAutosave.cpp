@@ -71,10 +71,12 @@ bool AppState::flushCore(bool background)
     // view of a file that could not be read.
     if (m_isLoading || d->m_documentUnread)
         return true;
-    if (!path)
-        return keepTextOfRemovedNote(*tab);
+    // Kept also when it cannot be written: once the editor is gone, this is
+    // the only place the text is.
     const QString text = liveText();
     setCurrentText(text);
+    if (!path)
+        return keepTextOfRemovedNote(*tab, text);
     const bool crlf = m_lineEndings == u"CRLF";
     if (background && hasUtf8Bytes(text, d->m_thresholds.backgroundBytes)) {
         // The check the writer makes just before it replaces the file is made
@@ -139,11 +141,11 @@ void AppState::acknowledgeOutsideVersion(const QString &path)
 // its folder. Its unsaved text goes to a conflict copy, in the notes root
 // when its folder is gone too, and the tab goes on with the copy. Until a
 // copy can be written the text is not safe.
-bool AppState::keepTextOfRemovedNote(EditorTab &tab)
+bool AppState::keepTextOfRemovedNote(EditorTab &tab, const QString &text)
 {
     const std::optional<Note> removed = d->m_activeNote;
     const std::optional<QString> copy =
-        removed && tab.source().noteID() == removed->id ? m_store->saveConflictCopy(liveText(), *removed) : std::nullopt;
+        removed && tab.source().noteID() == removed->id ? m_store->saveConflictCopy(text, *removed) : std::nullopt;
     const std::optional<Note> copied = copy ? m_store->noteAt(*copy) : std::nullopt;
     if (!copied) {
         d->m_lastFlushFailure = tr("заметка удалена снаружи, а её копию записать не удалось");

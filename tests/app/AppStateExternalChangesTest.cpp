@@ -420,6 +420,9 @@ TEST(AppStateExternalChanges, AtTheEndATextThatCannotBeWrittenIsKeptAsACopy)
             ASSERT_TRUE(QDir(folder).removeRecursively());
         }
 
+        // The window flushes before its views go; the end comes after.
+        EXPECT_FALSE(state->flushCore(false));
+        state->findModel().setTextView(nullptr);
         testing::internal::CaptureStderr();
         state->terminate();
         const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
