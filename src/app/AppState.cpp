@@ -1,10 +1,9 @@
-#include "AppState.h"
+#include "AppState_p.h"
 
 #include "Appearance.h"
 #include "DocumentReader.h"
 #include "EditorTextView.h"
 
-#include "platform/DesktopColorScheme.h"
 #include "platform/UserDefaults.h"
 #include "store/UnicodeText.h"
 
@@ -61,25 +60,23 @@ AppState::AppState(QObject *parent)
 
 AppState::AppState(const Thresholds &thresholds, QObject *parent)
     : QObject(parent)
-    , m_thresholds(thresholds)
     , m_store(std::make_unique<NoteStore>(thresholds.store))
     , m_findModel(std::make_unique<FindModel>())
     , m_settings(std::make_unique<EditorSettings>())
-    , m_desktopColorScheme(std::make_unique<DesktopColorScheme>())
-    , m_lastFlushAt(QDate(1, 1, 1), QTime(0, 0), Qt::UTC)
+    , d(std::make_unique<AppStatePrivate>(thresholds))
 {
     g_shared = this;
     // Every delay is a debounce: restarting a timer cancels its pending run,
     // and a coarse timer could fire a quarter of a second off.
-    for (QTimer *timer : {&m_saveTask, &m_statsDelay, &m_noticeTask, &m_fileCheckTask}) {
+    for (QTimer *timer : {&d->m_saveTask, &d->m_statsDelay, &d->m_noticeTask, &d->m_fileCheckTask}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    connect(&m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
-    connect(&m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
-    connect(&m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
-    connect(&m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);
-    connect(m_desktopColorScheme.get(), &DesktopColorScheme::changed, this, [this] {
+    connect(&d->m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
+    connect(&d->m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
+    connect(&d->m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
+    connect(&d->m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);
+    connect(d->m_desktopColorScheme.get(), &DesktopColorScheme::changed, this, [this] {
         if (m_appearanceMode == AppearanceMode::system)
             applyAppearance();
     });
@@ -92,7 +89,7 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     };
     m_store->awaitWrites = [weak](const QString &path) {
         if (weak)
-            weak->m_writeChain.waitFor(path);
+            weak->d->m_writeChain.waitFor(path);
     };
     connect(m_store.get(), &NoteStore::notesChanged, this, &AppState::rememberActiveNote);
     connect(this, &AppState::activeTabIDChanged, this, &AppState::rememberActiveNote);
@@ -117,6 +114,11 @@ AppState::~AppState()
 AppState *AppState::shared()
 {
     return g_shared;
+}
+
+void AppState::setOpenPanel(OpenPanel panel)
+{
+    d->m_openPanel = std::move(panel);
 }
 
 void AppState::readViewSettings()
@@ -293,24 +295,24 @@ void AppState::scheduleStats(bool immediate)
     if (immediate)
         startStatsPass();
     else
-        m_statsDelay.start(m_thresholds.statsDelay);
+        d->m_statsDelay.start(d->m_thresholds.statsDelay);
 }
 
 void AppState::cancelStats()
 {
-    m_statsDelay.stop();
-    m_statsTask.cancel();
-    m_statsWatcher.reset();
+    d->m_statsDelay.stop();
+    d->m_statsTask.cancel();
+    d->m_statsWatcher.reset();
 }
 
 void AppState::startStatsPass()
 {
-    m_statsTask = QtConcurrent::run([](QPromise<TextStatistics::Result> &promise, const QString &text) {
+    d->m_statsTask = QtConcurrent::run([](QPromise<TextStatistics::Result> &promise, const QString &text) {
         if (auto result = TextStatistics::compute(text, [&promise] { return promise.isCanceled(); }))
             promise.addResult(std::move(*result));
     }, liveText());
-    m_statsWatcher = std::make_unique<QFutureWatcher<TextStatistics::Result>>();
-    QFutureWatcher<TextStatistics::Result> *watcher = m_statsWatcher.get();
+    d->m_statsWatcher = std::make_unique<QFutureWatcher<TextStatistics::Result>>();
+    QFutureWatcher<TextStatistics::Result> *watcher = d->m_statsWatcher.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         if (watcher->isCanceled() || watcher->future().resultCount() == 0)
             return;
@@ -318,7 +320,7 @@ void AppState::startStatsPass()
         setStats(result.stats);
         setMinimapSamples(result.minimapSamples);
     });
-    watcher->setFuture(m_statsTask);
+    watcher->setFuture(d->m_statsTask);
 }
 
 // Notices
@@ -326,12 +328,12 @@ void AppState::startStatsPass()
 void AppState::showNotice(const QString &text)
 {
     setNotice(text);
-    m_noticeTask.start(m_thresholds.noticeLifetime);
+    d->m_noticeTask.start(d->m_thresholds.noticeLifetime);
 }
 
 void AppState::clearNotice()
 {
-    m_noticeTask.stop();
+    d->m_noticeTask.stop();
     setNotice(std::nullopt);
 }
 

@@ -5,32 +5,26 @@
 #include "FindModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
-#include "WriteChain.h"
 
 #include "store/EditorTab.h"
-#include "store/FSWatcher.h"
 #include "store/Language.h"
 #include "store/Note.h"
 #include "store/NoteStore.h"
 #include "store/TextFileReader.h"
 
-#include <QDateTime>
-#include <QFuture>
-#include <QFutureWatcher>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
-#include <QTimer>
 #include <QUuid>
 
 #include <chrono>
+
 #include <functional>
 #include <memory>
 #include <optional>
 
-class DesktopColorScheme;
+class AppStatePrivate;
 
 // The one application state: the notes store, the tool models, the open tabs
 // and the active document. Bound to the main thread. Its observable
@@ -107,7 +101,7 @@ public:
     FindModel &findModel() { return *m_findModel; }
     EditorSettings &settings() { return *m_settings; }
 
-    void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
+    void setOpenPanel(OpenPanel panel);
 
     AppearanceMode appearanceMode() const { return m_appearanceMode; }
     bool showLineNumbers() const { return m_showLineNumbers; }
@@ -166,6 +160,9 @@ public:
     void closeTab(const QUuid &tabID);
     void deleteNote(const Note &note);
     void changeNotesFolder();
+    // Back to the default notes folder. Stops, with the failed-save notice,
+    // when the active document cannot be written first.
+    void resetNotesFolder();
     void renameActiveNoteIfNeeded();
     void reopenAfterFolderChange();
     void persistSession();
@@ -245,7 +242,7 @@ private:
     void scheduleSave();
     void enqueueWrite(const QString &text, const QString &path, bool crlf);
     void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
-                                 bool crlf, const WriteChain::Outcome &outcome);
+                                 bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt);
     void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
                      const QDateTime &writtenAt);
     std::optional<QString> documentPath(const EditorTab &tab) const;
@@ -265,12 +262,9 @@ private:
     void setNotice(const std::optional<QString> &notice);
     void incrementLoadGeneration();
 
-    const Thresholds m_thresholds;
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<FindModel> m_findModel;
     std::unique_ptr<EditorSettings> m_settings;
-    std::unique_ptr<DesktopColorScheme> m_desktopColorScheme;
-    OpenPanel m_openPanel;
 
     AppearanceMode m_appearanceMode = AppearanceMode::system;
     bool m_showLineNumbers = true;
@@ -295,27 +289,9 @@ private:
     bool m_isLoading = false;
     std::optional<QString> m_notice;
 
-    QTimer m_saveTask;
-    QTimer m_statsDelay;
-    QFuture<TextStatistics::Result> m_statsTask;
-    std::unique_ptr<QFutureWatcher<TextStatistics::Result>> m_statsWatcher;
-    std::unique_ptr<QFutureWatcher<TextFileReader::Result>> m_loadTask;
-    WriteChain m_writeChain;
-    QTimer m_noticeTask;
-    std::unique_ptr<FSWatcher> m_activeFileWatcher;
-    QTimer m_fileCheckTask;
-    QDateTime m_lastFlushAt;
-    // Why the last synchronous write failed, for the notice when leaving.
-    QString m_lastFlushFailure;
-    // The active note as the store last listed it: the store has dropped a
-    // note by the time it reports its file gone, and its unsaved text still
-    // has to go somewhere beside it.
-    std::optional<Note> m_activeNote;
-
-    // Set while the state itself changes the notes folder: the store's report
-    // of the old folder's notes as removed is the state's own doing.
-    bool m_changingFolder = false;
-    bool m_panelOpen = false;
+    // The timers, background work, watchers and guards behind the state;
+    // declared last, so they go before the models they act on.
+    std::unique_ptr<AppStatePrivate> d;
 };
 
 template<typename T>

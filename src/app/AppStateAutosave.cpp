@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "AppState_p.h"
 
 #include "platform/SystemLog.h"
 #include "store/AtomicWriter.h"
@@ -35,7 +35,7 @@ void AppState::editorTextDidChange()
 
 void AppState::scheduleSave()
 {
-    m_saveTask.start(m_thresholds.autosaveDelay);
+    d->m_saveTask.start(d->m_thresholds.autosaveDelay);
 }
 
 std::optional<QString> AppState::documentPath(const EditorTab &tab) const
@@ -50,14 +50,14 @@ std::optional<QString> AppState::documentPath(const EditorTab &tab) const
 
 bool AppState::flushCore(bool background)
 {
-    m_saveTask.stop();
+    d->m_saveTask.stop();
     EditorTab *tab = activeTab();
     const std::optional<QString> path = tab ? documentPath(*tab) : std::nullopt;
     // Whatever follows a synchronous flush (another tab, Save As, quitting)
     // must find the file as last written; a background write that failed on
     // its way makes the document dirty again, and this flush retries it.
     if (!background && path)
-        m_writeChain.waitFor(*path);
+        d->m_writeChain.waitFor(*path);
     if (!m_isDirty || !tab)
         return true;
     // A large document that is still loading shows an empty view: that is
@@ -69,15 +69,15 @@ bool AppState::flushCore(bool background)
     const QString text = liveText();
     setCurrentText(text);
     const bool crlf = m_lineEndings == u"CRLF";
-    if (background && hasUtf8Bytes(text, m_thresholds.backgroundBytes)) {
+    if (background && hasUtf8Bytes(text, d->m_thresholds.backgroundBytes)) {
         enqueueWrite(text, *path, crlf);
     } else {
         // The file must end with the newest text: background writes of it
         // enqueued earlier land first.
-        m_writeChain.waitFor(*path);
+        d->m_writeChain.waitFor(*path);
         if (const auto failure = AtomicWriter::write(text, *path, crlf)) {
             SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
-            m_lastFlushFailure = *failure;
+            d->m_lastFlushFailure = *failure;
             return false;
         }
         recordWrite(tab->id(), tab->source(), true, text, crlf, QDateTime::currentDateTimeUtc());
@@ -95,7 +95,7 @@ bool AppState::flushBeforeLeaving()
 {
     if (flushCore(false))
         return true;
-    showNotice(tr("Не удалось сохранить: ") + m_lastFlushFailure);
+    showNotice(tr("Не удалось сохранить: ") + d->m_lastFlushFailure);
     return false;
 }
 
@@ -106,28 +106,29 @@ void AppState::enqueueWrite(const QString &text, const QString &path, bool crlf)
     const TabSource source = tab->source();
     const qint64 generation = m_loadGeneration;
     const QPointer<AppState> weak(this);
-    m_writeChain.enqueue(text, path, crlf, [=](const WriteChain::Outcome &outcome) {
+    d->m_writeChain.enqueue(text, path, crlf, [=](const WriteChain::Outcome &outcome) {
         if (weak)
-            weak->backgroundWriteFinished(tabID, source, generation, text, crlf, outcome);
+            weak->backgroundWriteFinished(tabID, source, generation, text, crlf, outcome.failure, outcome.completedAt);
     });
 }
 
 void AppState::backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation,
-                                       const QString &text, bool crlf, const WriteChain::Outcome &outcome)
+                                       const QString &text, bool crlf, const std::optional<QString> &failure,
+                                       const QDateTime &completedAt)
 {
     // The document the write came from is still the one on screen, not
     // reloaded since.
     const bool stillShown = m_activeTabID == tabID && m_loadGeneration == generation;
-    if (outcome.failure) {
-        SystemLog::write(QStringLiteral("Kaldry: background save failed: ") + *outcome.failure);
-        showNotice(tr("Не удалось сохранить: ") + *outcome.failure);
+    if (failure) {
+        SystemLog::write(QStringLiteral("Kaldry: background save failed: ") + *failure);
+        showNotice(tr("Не удалось сохранить: ") + *failure);
         if (EditorTab *tab = activeTab(); tab && stillShown) {
             setDirty(true);
             tab->setIsDirty(true);
         }
         return;
     }
-    recordWrite(tabID, source, stillShown, text, crlf, outcome.completedAt);
+    recordWrite(tabID, source, stillShown, text, crlf, completedAt);
 }
 
 // What a write that reached the disk changes: the moment of the state's own
@@ -135,7 +136,7 @@ void AppState::backgroundWriteFinished(const QUuid &tabID, const TabSource &sour
 void AppState::recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text,
                            bool crlf, const QDateTime &writtenAt)
 {
-    m_lastFlushAt = std::max(m_lastFlushAt, writtenAt);
+    d->m_lastFlushAt = std::max(d->m_lastFlushAt, writtenAt);
     const qsizetype position = positionOf(tabID);
     EditorTab *tab = position < 0 ? nullptr : m_tabs.at(position);
     if (tab && stillShown && !m_encodingName.startsWith(u"UTF")) {

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "AppState_p.h"
 
 #include <QFileInfo>
 
@@ -6,21 +6,21 @@ void AppState::rememberActiveNote()
 {
     const auto noteID = selectedNoteID();
     if (!noteID) {
-        m_activeNote.reset();
+        d->m_activeNote.reset();
         return;
     }
     // Once the store drops the note, the last listing is what is left of it.
     if (auto note = m_store->note(*noteID))
-        m_activeNote = std::move(note);
-    else if (m_activeNote && m_activeNote->id != *noteID)
-        m_activeNote.reset();
+        d->m_activeNote = std::move(note);
+    else if (d->m_activeNote && d->m_activeNote->id != *noteID)
+        d->m_activeNote.reset();
 }
 
 void AppState::handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed)
 {
     // The old folder's notes vanish from the store when the state itself
     // changes the folder; that is no outside change.
-    if (m_changingFolder)
+    if (d->m_changingFolder)
         return;
     if (const auto noteID = selectedNoteID()) {
         if (removed.contains(*noteID))
@@ -41,9 +41,9 @@ void AppState::handleExternalChanges(const QList<QUuid> &changed, const QList<QU
 void AppState::closeRemovedActiveNote(const QUuid &noteID)
 {
     std::optional<QString> copy;
-    if (m_isDirty && m_activeNote && m_activeNote->id == noteID) {
-        m_writeChain.waitFor(m_activeNote->url);
-        copy = m_store->saveConflictCopy(liveText(), *m_activeNote);
+    if (m_isDirty && d->m_activeNote && d->m_activeNote->id == noteID) {
+        d->m_writeChain.waitFor(d->m_activeNote->url);
+        copy = m_store->saveConflictCopy(liveText(), *d->m_activeNote);
         if (!copy) {
             // The user's text exists nowhere else: the tab stays open with it.
             showNotice(tr("Файл заметки удалён снаружи — вашу версию сохранить не удалось, "
@@ -52,7 +52,7 @@ void AppState::closeRemovedActiveNote(const QUuid &noteID)
         }
     }
     setDirty(false);
-    m_saveTask.stop();
+    d->m_saveTask.stop();
     closeTab(*m_activeTabID);
     if (copy)
         showNotice(tr("Файл заметки удалён снаружи — ваша версия сохранена как «%1»")
@@ -66,7 +66,7 @@ void AppState::reloadChangedActiveNote(const QUuid &noteID)
     if (const auto note = m_store->note(noteID)) {
         // A write of the user's text still on its way lands before the file
         // is read again.
-        m_writeChain.waitFor(note->url);
+        d->m_writeChain.waitFor(note->url);
         if (m_isDirty) {
             const auto copy = m_store->saveConflictCopy(liveText(), *note);
             if (!copy) {
@@ -80,7 +80,7 @@ void AppState::reloadChangedActiveNote(const QUuid &noteID)
             setDirty(false);
             if (EditorTab *tab = activeTab())
                 tab->setIsDirty(false);
-            m_saveTask.stop();
+            d->m_saveTask.stop();
         }
     }
     loadCurrent();
@@ -88,7 +88,7 @@ void AppState::reloadChangedActiveNote(const QUuid &noteID)
 
 void AppState::scheduleExternalFileCheck()
 {
-    m_fileCheckTask.start(m_thresholds.fileCheckDelay);
+    d->m_fileCheckTask.start(d->m_thresholds.fileCheckDelay);
 }
 
 void AppState::externalFileCheck()
@@ -99,7 +99,7 @@ void AppState::externalFileCheck()
     const auto path = tab->source().fileURL();
     if (!path)
         return;
-    if (m_lastFlushAt.msecsTo(QDateTime::currentDateTimeUtc()) <= m_thresholds.ownWriteWindow.count())
+    if (d->m_lastFlushAt.msecsTo(QDateTime::currentDateTimeUtc()) <= d->m_thresholds.ownWriteWindow.count())
         return;
     if (!QFileInfo::exists(*path)) {
         showNotice(tr("Файл удалён или перемещён — текст в памяти, сохранится при следующей правке"));

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "AppState_p.h"
 
 #include "DocumentReader.h"
 
@@ -6,7 +6,7 @@
 
 void AppState::loadCurrent()
 {
-    m_loadTask.reset();
+    d->m_loadTask.reset();
     setLoading(false);
     const EditorTab *tab = activeTab();
     if (!tab) {
@@ -22,11 +22,11 @@ void AppState::loadCurrent()
     // lets the store record that write's size for a note.
     if (const auto file = source.fileURL()) {
         path = *file;
-        m_writeChain.waitFor(path);
+        d->m_writeChain.waitFor(path);
         size = DocumentReader::sizeOf(path).value_or(0);
     } else {
         if (const auto note = m_store->note(*source.noteID()))
-            m_writeChain.waitFor(note->url);
+            d->m_writeChain.waitFor(note->url);
         const auto note = m_store->note(*source.noteID());
         if (!note) {
             apply(DocumentReader::emptyResult());
@@ -35,12 +35,12 @@ void AppState::loadCurrent()
         path = note->url;
         size = note->byteSize;
     }
-    setReadOnly(size > m_thresholds.readOnlyBytes);
+    setReadOnly(size > d->m_thresholds.readOnlyBytes);
     setSyntaxLanguage(tab->languageOverride().value_or(Languages::detect(path)));
-    m_activeFileWatcher.reset();
+    d->m_activeFileWatcher.reset();
     if (source.kind() == TabSource::Kind::file)
         watchActiveFile(path);
-    if (size >= m_thresholds.backgroundBytes) {
+    if (size >= d->m_thresholds.backgroundBytes) {
         startBackgroundLoad(path);
         return;
     }
@@ -62,14 +62,14 @@ void AppState::startBackgroundLoad(const QString &path)
     // Every background write enqueued before the load reaches the disk
     // before the file is read.
     const QFuture<TextFileReader::Result> future =
-        m_writeChain.last().then(QThreadPool::globalInstance(), read);
-    m_loadTask = std::make_unique<QFutureWatcher<TextFileReader::Result>>();
-    QFutureWatcher<TextFileReader::Result> *watcher = m_loadTask.get();
+        d->m_writeChain.last().then(QThreadPool::globalInstance(), read);
+    d->m_loadTask = std::make_unique<QFutureWatcher<TextFileReader::Result>>();
+    QFutureWatcher<TextFileReader::Result> *watcher = d->m_loadTask.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tabID] {
         if (m_activeTabID != tabID || watcher->future().resultCount() == 0)
             return;
         const TextFileReader::Result result = watcher->result();
-        m_loadTask.reset();
+        d->m_loadTask.reset();
         apply(result);
     });
     watcher->setFuture(future);
@@ -94,7 +94,7 @@ void AppState::apply(const TextFileReader::Result &result)
 void AppState::watchActiveFile(const QString &path)
 {
     QPointer<AppState> weak(this);
-    m_activeFileWatcher = FSWatcher::create(path, FSWatcher::Write | FSWatcher::Delete | FSWatcher::Rename, [weak] {
+    d->m_activeFileWatcher = FSWatcher::create(path, FSWatcher::Write | FSWatcher::Delete | FSWatcher::Rename, [weak] {
         if (weak)
             weak->scheduleExternalFileCheck();
     });

@@ -1,4 +1,4 @@
-#include "AppState.h"
+#include "AppState_p.h"
 
 #include "DocumentReader.h"
 
@@ -123,14 +123,14 @@ void AppState::openFile(const QString &url)
 
 void AppState::openFilePanel()
 {
-    if (!m_openPanel || m_panelOpen)
+    if (!d->m_openPanel || d->m_panelOpen)
         return;
     QPointer<AppState> alive(this);
-    m_panelOpen = true;
-    const QStringList chosen = m_openPanel({true, false, true, QString()});
+    d->m_panelOpen = true;
+    const QStringList chosen = d->m_openPanel({true, false, true, QString()});
     if (!alive)
         return;
-    m_panelOpen = false;
+    d->m_panelOpen = false;
     for (const QString &path : chosen)
         openFile(path);
 }
@@ -213,7 +213,7 @@ void AppState::deleteNote(const Note &given)
     const bool wasActive = m_activeTabID == m_tabs.at(position)->id();
     if (wasActive) {
         setDirty(false);
-        m_saveTask.stop();
+        d->m_saveTask.stop();
     }
     removeTabAt(position);
     activateAfterRemoval(position, wasActive);
@@ -246,15 +246,15 @@ void AppState::renameActiveNoteIfNeeded()
 
 void AppState::changeNotesFolder()
 {
-    if (!m_openPanel || m_panelOpen)
+    if (!d->m_openPanel || d->m_panelOpen)
         return;
     QPointer<AppState> alive(this);
     const QString folderBefore = m_store->folderURL();
-    m_panelOpen = true;
-    const QStringList chosen = m_openPanel({false, true, false, tr("Выбрать папку")});
+    d->m_panelOpen = true;
+    const QStringList chosen = d->m_openPanel({false, true, false, tr("Выбрать папку")});
     if (!alive)
         return;
-    m_panelOpen = false;
+    d->m_panelOpen = false;
     // The panel's event loop let other work run; a folder changed meanwhile
     // makes the choice stale.
     if (chosen.isEmpty() || m_store->folderURL() != folderBefore)
@@ -264,15 +264,28 @@ void AppState::changeNotesFolder()
         return;
     renameActiveNoteIfNeeded();
     persistSession();
-    m_changingFolder = true;
+    d->m_changingFolder = true;
     const bool adopted = m_store->setFolder(folder);
-    m_changingFolder = false;
+    d->m_changingFolder = false;
     if (!adopted) {
         showNotice(tr("Не удалось получить доступ к папке"));
         return;
     }
     reopenAfterFolderChange();
     showNotice(tr("Папка заметок: %1").arg(folder));
+}
+
+void AppState::resetNotesFolder()
+{
+    if (!flushBeforeLeaving())
+        return;
+    renameActiveNoteIfNeeded();
+    persistSession();
+    d->m_changingFolder = true;
+    m_store->resetFolder();
+    d->m_changingFolder = false;
+    reopenAfterFolderChange();
+    showNotice(tr("Папка заметок сброшена на стандартную"));
 }
 
 void AppState::reopenAfterFolderChange()

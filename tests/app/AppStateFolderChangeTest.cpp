@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
+using namespace FileFixtures;
 
 namespace {
 
@@ -129,6 +131,51 @@ TEST(AppStateFolderChange, TheFilePanelOpensEveryChosenFileAndTheLastIsActive)
     EXPECT_TRUE(request.chooseFiles && !request.chooseFolders && request.multipleSelection);
     EXPECT_EQ(tabTitles(*state), (QStringList {QStringLiteral("Untitled"), QStringLiteral("a.txt"), QStringLiteral("b.txt")}));
     EXPECT_EQ(state->activeTab(), state->tabs().last());
+}
+
+TEST(AppStateFolderChange, ResettingWritesTheOpenNoteFirstThenShowsTheDefaultFoldersNewestNote)
+{
+    writeNote(QStringLiteral("Default.txt"), "Default", 5);
+    const auto state = makeState();
+    const QString chosen = makeFolderWithNotes({QStringLiteral("Chosen")});
+    state->setOpenPanel(choosing(chosen));
+    state->changeNotesFolder();
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("Chosen, edited"));
+
+    state->resetNotesFolder();
+
+    // Written, and renamed after its new title on the way out.
+    EXPECT_EQ(readFile(chosen + QStringLiteral("/Chosen, edited.txt")), QByteArray("Chosen, edited"));
+    EXPECT_EQ(state->store().folderURL(), notesFolder());
+    EXPECT_EQ(tabTitles(*state), QStringList {QStringLiteral("Default")});
+    EXPECT_EQ(state->currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(state->notice(), QStringLiteral("Папка заметок сброшена на стандартную"));
+}
+
+// The chosen folder is replaced by a file of the same name, so the open
+// note cannot be written.
+TEST(AppStateFolderChange, ResettingStopsWhenTheOpenNoteCannotBeWritten)
+{
+    writeNote(QStringLiteral("Default.txt"), "Default", 5);
+    const auto state = makeState();
+    const QString chosen = makeFolderWithNotes({QStringLiteral("Chosen")}) + QStringLiteral("/inner");
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    writeFile(chosen + QStringLiteral("/Chosen.txt"), "Chosen");
+    state->setOpenPanel(choosing(chosen));
+    state->changeNotesFolder();
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("unsaved"));
+    ASSERT_TRUE(QDir().rename(chosen, chosen + QStringLiteral(".away")));
+    writeFile(chosen, "in the way");
+
+    state->resetNotesFolder();
+
+    EXPECT_EQ(state->store().folderURL(), chosen);
+    EXPECT_EQ(editor.text(), QStringLiteral("unsaved"));
+    EXPECT_TRUE(state->isDirty());
+    ASSERT_TRUE(state->notice());
+    EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
 }
 
 } // namespace
