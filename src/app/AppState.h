@@ -178,6 +178,7 @@ public:
     // failed and the user's text is on screen alone.
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
+    // Nothing changes while the document loads or is read-only.
     void setLineEndings(const QString &value);
 
     // Statistics, notices and editor services.

@@ -159,8 +159,9 @@ void AppState::setLineEndings(const QString &value)
         return;
     if (value != u"LF" && value != u"CRLF")
         return;
-    // The load that is running decides the line endings of what it shows.
-    if (m_isLoading)
+    // The load that is running decides the line endings of what it shows,
+    // and a read-only document is never written with any.
+    if (m_isLoading || m_isReadOnly)
         return;
     assignLineEndings(value);
     setDirty(true);

@@ -161,6 +161,37 @@ TEST_F(StatusBarViewTest, TheLineEndingsButtonConvertsAndTheFileIsRewrittenWithT
     EXPECT_TRUE(TestEnvironment::waitUntil([&] { return FileFixtures::readFile(path) == "one\ntwo\n"; }));
 }
 
+// With the small thresholds 64 bytes load in the background and more than
+// 128 are read-only.
+TEST_F(StatusBarViewTest, TheLineEndingsButtonDoesNothingWhileLoadingOrOnAReadOnlyDocument)
+{
+    const struct
+    {
+        const char *name;
+        qsizetype size;
+        bool waitForTheLoad;
+    } cases[] = {{"loading", 100, false}, {"read-only", 200, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes(c.size, 'x');
+        const QString path = fileIn(QStringLiteral("guarded.txt"), bytes);
+        state->openFile(path);
+        if (c.waitForTheLoad) {
+            ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+        }
+        ASSERT_EQ(state->isLoading(), !c.waitForTheLoad);
+        state->clearNotice();
+        buttonWithToolTip(bar, lineEndingsTip)->click();
+        EXPECT_TRUE(texts().contains(QStringLiteral("LF")));
+        EXPECT_FALSE(state->isDirty());
+        EXPECT_FALSE(state->notice().has_value());
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+        TestEnvironment::spin(200);
+        EXPECT_EQ(FileFixtures::readFile(path), bytes);
+        state->closeTab(state->activeTabID().value());
+    }
+}
+
 TEST_F(StatusBarViewTest, AFileReadAsWindows1251ShowsItsEncodingUntilItsFirstSave)
 {
     const QString path = fileIn(QStringLiteral("cp1251.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
