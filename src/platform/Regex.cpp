@@ -1,5 +1,7 @@
 #include "Regex.h"
 
+#include <QDeadlineTimer>
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -40,11 +42,45 @@ Regex::Match currentMatch(icu::RegexMatcher &matcher, UErrorCode &status)
     return match;
 }
 
+// ICU calls this every few thousand steps of one match attempt; false
+// ends the attempt with U_REGEX_STOPPED_BY_CALLER.
+UBool U_CALLCONV keepMatching(const void *context, int32_t)
+{
+    return !(*static_cast<const Regex::StopCheck *>(context))();
+}
+
+// The capture group that "$" at `dollar` names, and the position after its
+// digits; none when no digit follows or the pattern has no such group.
+std::optional<std::pair<qsizetype, qsizetype>> groupReference(const QString &templateText, qsizetype dollar,
+                                                              qsizetype groupCount)
+{
+    const auto digit = [&](qsizetype i) {
+        return i < templateText.size() && templateText.at(i) >= u'0' && templateText.at(i) <= u'9'
+            ? std::optional<qsizetype>(templateText.at(i).unicode() - u'0')
+            : std::nullopt;
+    };
+    const std::optional<qsizetype> first = digit(dollar + 1);
+    if (!first)
+        return std::nullopt;
+    if (const std::optional<qsizetype> second = digit(dollar + 2); second && *first * 10 + *second < groupCount)
+        return std::pair(*first * 10 + *second, dollar + 3);
+    if (*first < groupCount)
+        return std::pair(*first, dollar + 2);
+    return std::nullopt;
+}
+
 } // namespace
 
-Regex::Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source)
+Regex::StopCheck Regex::timeLimit(std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit, Qt::PreciseTimer);
+    return [deadline] { return deadline.hasExpired(); };
+}
+
+Regex::Regex(std::shared_ptr<const icu::RegexPattern> pattern, QString source, Options options)
     : m_pattern(std::move(pattern))
     , m_source(std::move(source))
+    , m_options(options)
 {
 }
 
@@ -59,7 +95,7 @@ std::optional<Regex> Regex::compile(const QString &pattern, Options options, QSt
             *error = QString::fromLatin1(u_errorName(status));
         return std::nullopt;
     }
-    return Regex(std::move(compiled), pattern);
+    return Regex(std::move(compiled), pattern, options);
 }
 
 QString Regex::escaped(const QString &literal)
@@ -75,8 +111,58 @@ QString Regex::escaped(const QString &literal)
     return result;
 }
 
+QString Regex::escapedTemplate(const QString &literal)
+{
+    QString result;
+    result.reserve(literal.size() * 2);
+    for (const QChar c : literal) {
+        if (c == u'$' || c == u'\\')
+            result.append(u'\\');
+        result.append(c);
+    }
+    return result;
+}
+
+QString Regex::expandTemplate(const QString &templateText, const QString &text, const Match &match)
+{
+    QString result;
+    result.reserve(templateText.size());
+    qsizetype i = 0;
+    while (i < templateText.size()) {
+        const QChar c = templateText.at(i);
+        if (c == u'\\' && i + 1 < templateText.size()) {
+            result.append(templateText.at(i + 1));
+            i += 2;
+        } else if (const auto group = c == u'$' ? groupReference(templateText, i, match.groups.size()) : std::nullopt) {
+            const auto [start, length] = match.groups.at(group->first);
+            if (start >= 0)
+                result.append(QStringView(text).mid(start, length));
+            i = group->second;
+        } else {
+            result.append(c);
+            ++i;
+        }
+    }
+    return result;
+}
+
+Regex::Replaced Regex::replaceAll(const QString &text, const QString &templateText, const StopCheck &shouldStop) const
+{
+    Replaced replaced;
+    replaced.text.reserve(text.size());
+    qsizetype copiedTo = 0;
+    replaced.completed = forEachMatch(text, [&](const Match &match) {
+        replaced.text.append(QStringView(text).mid(copiedTo, match.start - copiedTo));
+        replaced.text.append(expandTemplate(templateText, text, match));
+        copiedTo = match.end();
+        return true;
+    }, 0, -1, shouldStop);
+    replaced.text.append(QStringView(text).mid(copiedTo));
+    return replaced;
+}
+
 bool Regex::forEachMatch(const QString &text, const std::function<bool(const Match &)> &visit, qsizetype from,
-                         qsizetype length) const
+                         qsizetype length, const StopCheck &shouldStop) const
 {
     const icu::UnicodeString input = alias(text);
     UErrorCode status = U_ZERO_ERROR;
@@ -91,8 +177,10 @@ bool Regex::forEachMatch(const QString &text, const std::function<bool(const Mat
         matcher->useTransparentBounds(true);
         matcher->useAnchoringBounds(false);
     }
+    if (shouldStop)
+        matcher->setMatchCallback(keepMatching, &shouldStop, status);
     while (matcher->find(status)) {
-        if (U_FAILURE(status))
+        if (U_FAILURE(status) || (shouldStop && shouldStop()))
             return false;
         if (!visit(currentMatch(*matcher, status)))
             return true;
