@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -50,6 +51,17 @@ QStringList visibleTexts(const QWidget &view)
     for (const Seen &s : seen)
         texts.append(s.text);
     return texts;
+}
+
+void typeText(QWidget &widget, const QString &text)
+{
+    for (const uint codePoint : text.toUcs4()) {
+        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&codePoint), 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QCoreApplication::sendEvent(&widget, &release);
+    }
 }
 
 QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip)

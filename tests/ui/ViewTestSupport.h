@@ -20,6 +20,10 @@ void setAppearance(AppearanceMode mode);
 // visible label, button and line edit (its text, else its placeholder).
 QStringList visibleTexts(const QWidget &view);
 
+// Types `text` into `widget` one character at a time as key presses that
+// carry the text, as a keyboard does for any script.
+void typeText(QWidget &widget, const QString &text);
+
 // The visible button whose tooltip is `toolTip`; fails the test when absent.
 QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip);
 
