@@ -1,0 +1,214 @@
+#include "ViewTestSupport.h"
+
+#include "app/AppTestSupport.h"
+#include "support/TestEnvironment.h"
+
+#include "editor/Theme.h"
+#include "ui/FindPanelView.h"
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+using namespace ViewTestSupport;
+
+namespace {
+
+class FindPanelViewTest : public testing::Test
+{
+protected:
+    FindPanelViewTest()
+    {
+        view.text = QStringLiteral("Кот и кот, и ещё КОТ.\nСобака.");
+        model.setTextView(&view);
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(&bar);
+        layout->addStretch(1);
+        window.resize(640, 100);
+        window.show();
+    }
+    ~FindPanelViewTest() override { setAppearance(AppearanceMode::light); }
+
+    QLineEdit *field(const QString &placeholder) const
+    {
+        for (QLineEdit *edit : bar.findChildren<QLineEdit *>()) {
+            if (edit->placeholderText() == placeholder && !edit->isHidden())
+                return edit;
+        }
+        return nullptr;
+    }
+    QLineEdit *searchField() const { return field(QStringLiteral("Найти")); }
+    QLineEdit *replaceField() const { return field(QStringLiteral("Заменить на")); }
+
+    QString counter() const
+    {
+        for (const QLabel *label : bar.findChildren<QLabel *>())
+            return label->text();
+        return QStringLiteral("<none>");
+    }
+
+    QAbstractButton *button(const QString &toolTipOrTitle) const
+    {
+        for (QAbstractButton *b : bar.findChildren<QAbstractButton *>()) {
+            if ((b->toolTip().startsWith(toolTipOrTitle) || b->text() == toolTipOrTitle) && !b->isHidden())
+                return b;
+        }
+        ADD_FAILURE() << "no button " << qPrintable(toolTipOrTitle);
+        return nullptr;
+    }
+
+    void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(widget, key, modifiers);
+    }
+
+    std::unique_ptr<AppState> state = makeState();
+    FindModel &model = state->findModel();
+    TestTextView view;
+    QWidget window; // the bar lives inside the main window
+    FindPanelView bar {model, &window};
+};
+
+TEST_F(FindPanelViewTest, ShowingTheBarFocusesTheSearchFieldAndTypingSearchesOnceAfterAPause)
+{
+    EXPECT_TRUE(bar.isHidden());
+    model.show(false);
+    ASSERT_FALSE(bar.isHidden());
+    EXPECT_EQ(window.focusWidget(), searchField());
+    EXPECT_EQ(visibleTexts(bar), (QStringList {QStringLiteral("Найти"), QStringLiteral("Aa"), QStringLiteral(".*"),
+                                               QStringLiteral("\\b"), QStringLiteral("˄"), QStringLiteral("˅"),
+                                               QStringLiteral("✕")}));
+
+    const qint64 before = model.searchGeneration();
+    typeText(*searchField(), QStringLiteral("кот"));
+    EXPECT_EQ(model.query(), QStringLiteral("кот"));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return counter() == u"3"; }));
+    TestEnvironment::spin(300);
+    EXPECT_EQ(model.searchGeneration(), before + 1) << "one search for the three keystrokes";
+}
+
+TEST_F(FindPanelViewTest, ReturnAndShiftReturnStepThroughTheMatches)
+{
+    model.setQuery(QStringLiteral("кот"));
+    model.show(false);
+    ASSERT_EQ(counter(), QStringLiteral("3"));
+    const struct
+    {
+        Qt::KeyboardModifiers modifiers;
+        const char *counter;
+        qsizetype selected;
+    } steps[] = {{Qt::NoModifier, "1 из 3", 0},
+                 {Qt::NoModifier, "2 из 3", 6},
+                 {Qt::ShiftModifier, "1 из 3", 0},
+                 {Qt::ShiftModifier, "3 из 3", 17}};
+    for (const auto &step : steps) {
+        press(searchField(), Qt::Key_Return, step.modifiers);
+        EXPECT_EQ(counter(), QString::fromUtf8(step.counter));
+        EXPECT_EQ(view.selection.first, step.selected);
+    }
+    button(QStringLiteral("Следующее"))->click();
+    EXPECT_EQ(counter(), QStringLiteral("1 из 3"));
+    button(QStringLiteral("Предыдущее"))->click();
+    EXPECT_EQ(counter(), QStringLiteral("3 из 3"));
+}
+
+TEST_F(FindPanelViewTest, TheSwitchesSearchAtOnceAndAnInvalidPatternIsOutlinedInRed)
+{
+    model.setQuery(QStringLiteral("кот("));
+    model.show(false);
+    EXPECT_EQ(counter(), QStringLiteral("0"));
+
+    button(QStringLiteral("Регулярное выражение"))->click();
+    EXPECT_TRUE(model.useRegex());
+    EXPECT_TRUE(model.isInvalid());
+    EXPECT_EQ(counter(), QString());
+    const QImage invalid = saveScreenshot(bar, QStringLiteral("find-bar-invalid"));
+    const QRect fieldRect = searchField()->geometry();
+    const QPoint edge(fieldRect.center().x(), fieldRect.top());
+    EXPECT_GT(invalid.pixelColor(edge).red(), 180);
+    EXPECT_LT(invalid.pixelColor(edge).green(), 120);
+
+    button(QStringLiteral("Регулярное выражение"))->click();
+    EXPECT_FALSE(model.isInvalid());
+    const QImage valid = bar.grab().toImage();
+    EXPECT_FALSE(valid.pixelColor(edge).red() > 180 && valid.pixelColor(edge).green() < 120);
+
+    model.setQuery(QStringLiteral("кот"));
+    button(QStringLiteral("Учитывать регистр"))->click();
+    EXPECT_EQ(counter(), QStringLiteral("1"));
+    button(QStringLiteral("Целое слово"))->click();
+    EXPECT_TRUE(model.wholeWord());
+    EXPECT_EQ(counter(), QStringLiteral("1"));
+}
+
+TEST_F(FindPanelViewTest, TheReplaceRowComesAndGoesWithTheReplaceMode)
+{
+    model.show(true);
+    ASSERT_TRUE(replaceField());
+    EXPECT_TRUE(visibleTexts(bar).contains(QStringLiteral("Заменить все")));
+    replaceField()->setFocus();
+
+    model.show(false);
+    TestEnvironment::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(bar.findChildren<QLineEdit *>().size(), 1) << "the row is gone, not merely hidden";
+    EXPECT_FALSE(visibleTexts(bar).contains(QStringLiteral("Заменить")));
+    EXPECT_EQ(window.focusWidget(), searchField());
+}
+
+TEST_F(FindPanelViewTest, ReplacingChangesTheTextButNotOfAReadOnlyDocument)
+{
+    model.setQuery(QStringLiteral("кот"));
+    model.show(true);
+    typeText(*replaceField(), QStringLiteral("пёс"));
+    EXPECT_EQ(model.replacement(), QStringLiteral("пёс"));
+
+    view.editable = false;
+    button(QStringLiteral("Заменить"))->click();
+    button(QStringLiteral("Заменить все"))->click();
+    press(replaceField(), Qt::Key_Return);
+    EXPECT_EQ(view.text, QStringLiteral("Кот и кот, и ещё КОТ.\nСобака."));
+    EXPECT_EQ(view.edits, 0);
+
+    view.editable = true;
+    press(replaceField(), Qt::Key_Return);
+    EXPECT_EQ(view.text, QStringLiteral("пёс и кот, и ещё КОТ.\nСобака.")) << "the first match, with none current";
+    EXPECT_EQ(counter(), QStringLiteral("1 из 2"));
+    button(QStringLiteral("Заменить все"))->click();
+    EXPECT_EQ(view.text, QStringLiteral("пёс и пёс, и ещё пёс.\nСобака."));
+    EXPECT_EQ(counter(), QStringLiteral("0"));
+}
+
+TEST_F(FindPanelViewTest, EscOrTheCloseButtonHidesTheBar)
+{
+    for (const bool byKey : {true, false}) {
+        model.show(false);
+        ASSERT_FALSE(bar.isHidden());
+        if (byKey)
+            press(searchField(), Qt::Key_Escape);
+        else
+            button(QStringLiteral("Закрыть"))->click();
+        EXPECT_FALSE(model.isVisible());
+        EXPECT_TRUE(bar.isHidden());
+    }
+}
+
+TEST_F(FindPanelViewTest, TheBarIsDrawnInTheThemesPanelColour)
+{
+    model.setQuery(QStringLiteral("кот"));
+    model.show(true);
+    model.step(+1);
+    for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
+        setAppearance(mode);
+        const QImage image = saveScreenshot(bar, QStringLiteral("find-bar-%1").arg(AppearanceModes::rawValue(mode)));
+        EXPECT_TRUE(near(image.pixelColor(3, 3), Theme::panel.resolved()));
+        EXPECT_EQ(counter(), QStringLiteral("1 из 3"));
+    }
+}
+
+} // namespace
