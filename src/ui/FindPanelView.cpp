@@ -1,5 +1,6 @@
 #include "FindPanelView.h"
 
+#include "PlainControls.h"
 #include "Points.h"
 
 #include "app/FindModel.h"
@@ -7,7 +8,6 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -28,28 +28,8 @@ constexpr int minimumCounterWidth = 56;
 constexpr qreal outlineRadius = 6;
 constexpr qreal outlineWidth = 1.5;
 
-QString shortcutText(QKeyCombination combination)
-{
-    return QKeySequence(combination).toString(QKeySequence::NativeText);
-}
-
-QToolButton *symbolButton(const QString &symbol, const QString &toolTip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(symbol);
-    button->setToolTip(toolTip);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-void setForeground(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
+using PlainControls::setForeground;
+using PlainControls::shortcutText;
 
 bool isReturn(const QKeyEvent &event)
 {
@@ -78,11 +58,12 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     m_counter->setMinimumWidth(minimumCounterWidth);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    auto *previous = symbolButton(QStringLiteral("˄"),
-                                  tr("Предыдущее (%1)").arg(shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_G)), this);
-    auto *next = symbolButton(QStringLiteral("˅"), tr("Следующее (%1)").arg(shortcutText(Qt::CTRL | Qt::Key_G)), this);
-    auto *close = symbolButton(QStringLiteral("✕"), tr("Закрыть (%1)").arg(shortcutText(QKeyCombination(Qt::Key_Escape))),
-                               this);
+    auto *previous = PlainControls::button(
+        QStringLiteral("˄"), tr("Предыдущее (%1)").arg(shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_G)), this);
+    auto *next =
+        PlainControls::button(QStringLiteral("˅"), tr("Следующее (%1)").arg(shortcutText(Qt::CTRL | Qt::Key_G)), this);
+    auto *close = PlainControls::button(
+        QStringLiteral("✕"), tr("Закрыть (%1)").arg(shortcutText(QKeyCombination(Qt::Key_Escape))), this);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(controlSpacing);
@@ -122,7 +103,7 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
 
 QToolButton *FindPanelView::addSwitch(const QString &title, const QString &toolTip, void (FindModel::*set)(bool))
 {
-    auto *button = symbolButton(title, toolTip, this);
+    auto *button = PlainControls::button(title, toolTip, this);
     button->setCheckable(true);
     connect(button, &QToolButton::clicked, &m_model, [this, set](bool on) {
         (m_model.*set)(on);

@@ -1,12 +1,12 @@
 #include "StatusBarView.h"
 
+#include "PlainControls.h"
 #include "Points.h"
 
 #include "app/AppState.h"
 #include "editor/Theme.h"
 
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -27,22 +27,7 @@ QLabel *plainLabel(QWidget *parent)
     return label;
 }
 
-QToolButton *plainButton(const QString &toolTip, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setAutoRaise(true);
-    button->setToolTip(toolTip);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
-void setForeground(QWidget *widget, const QColor &color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    widget->setPalette(palette);
-}
+using PlainControls::setForeground;
 
 QPixmap dot(const QColor &color, qreal devicePixelRatio)
 {
@@ -64,15 +49,15 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     , m_app(app)
     , m_statistics(plainLabel(this))
     , m_caret(plainLabel(this))
-    , m_language(plainButton(tr("Язык подсветки"), this))
+    , m_language(PlainControls::button(QString(), tr("Язык подсветки"), this))
     , m_languageMenu(new QMenu(this))
-    , m_lineEndings(plainButton(tr("Кликните для конвертации LF ↔ CRLF"), this))
+    , m_lineEndings(PlainControls::button(QString(), tr("Кликните для конвертации LF ↔ CRLF"), this))
     , m_encoding(plainLabel(this))
     , m_unsavedDot(new QLabel(this))
     , m_saved(new QLabel(tr("Сохранено"), this))
-    , m_invisibles(plainButton(
-          tr("Показать невидимые символы (%1)")
-              .arg(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_I).toString(QKeySequence::NativeText)),
+    , m_invisibles(PlainControls::button(
+          QStringLiteral("¶"),
+          tr("Показать невидимые символы (%1)").arg(PlainControls::shortcutText(Qt::CTRL | Qt::ALT | Qt::Key_I)),
           this))
 {
     setAutoFillBackground(true);
@@ -89,8 +74,6 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     // an arrow beside the name.
     connect(m_language, &QToolButton::clicked, this,
             [this] { m_languageMenu->popup(m_language->mapToGlobal(QPoint(0, m_language->height()))); });
-
-    m_invisibles->setText(QStringLiteral("¶"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(spacing);
