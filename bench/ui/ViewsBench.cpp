@@ -139,7 +139,11 @@ void BM_Views20MB_statusBarStatistics(benchmark::State &state)
     }
     f.document.text.truncate(documentLength);
 }
-BENCHMARK(BM_Views20MB_statusBarStatistics)->Name("Views20MB/statusBarStatistics")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Views20MB_statusBarStatistics)
+    ->Name("Views20MB/statusBarStatistics")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // One repaint of the minimap after the viewport moved: 400 bars, 1000 marks
 // and the box.
@@ -162,6 +166,9 @@ void BM_Views20MB_minimapRepaint(benchmark::State &state)
     state.counters["bars"] = double(f.app.minimapSamples().size());
     state.counters["marks"] = double(f.app.findModel().matchFractions().size());
 }
-BENCHMARK(BM_Views20MB_minimapRepaint)->Name("Views20MB/minimapRepaint")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Views20MB_minimapRepaint)
+    ->Name("Views20MB/minimapRepaint")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

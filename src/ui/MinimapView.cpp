@@ -58,9 +58,9 @@ void MinimapView::paintEvent(QPaintEvent *)
         const QColor bar = withOpacity(Theme::gutterText.resolved(), barOpacity);
         for (qsizetype row = 0; row < geometry.rows(); ++row) {
             const double width = MinimapGeometry::barWidth(samples.at(geometry.sampleIndex(row)), w);
+            const double top = geometry.rowHeight() * double(row);
             if (width >= MinimapGeometry::minimumBarWidth)
-                painter.fillRect(QRectF(MinimapGeometry::barInset, geometry.rowHeight() * double(row), width, barHeight),
-                                 bar);
+                painter.fillRect(QRectF(MinimapGeometry::barInset, top, width, barHeight), bar);
         }
     }
 

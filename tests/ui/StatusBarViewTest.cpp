@@ -89,7 +89,8 @@ TEST_F(StatusBarViewTest, ANewEmptyNoteShowsOneLineTheFirstColumnAndSaved)
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         setAppearance(mode);
         const auto appearance = mode == AppearanceMode::dark ? Theme::Appearance::dark : Theme::Appearance::light;
-        const QImage image = saveScreenshot(bar, QStringLiteral("status-bar-saved-%1").arg(AppearanceModes::rawValue(mode)));
+        const QImage image =
+            saveScreenshot(bar, QStringLiteral("status-bar-saved-%1").arg(AppearanceModes::rawValue(mode)));
         EXPECT_TRUE(near(image.pixelColor(2, 2), Theme::chrome.resolved(appearance)));
         QLabel *savedLabel = nullptr;
         for (QLabel *label : bar.findChildren<QLabel *>()) {
