@@ -62,6 +62,7 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     : QObject(parent)
     , m_store(std::make_unique<NoteStore>(thresholds.store))
     , m_findModel(std::make_unique<FindModel>())
+    , m_palette(std::make_unique<PaletteModel>())
     , m_settings(std::make_unique<EditorSettings>())
     , d(std::make_unique<AppStatePrivate>(thresholds))
 {

@@ -3,6 +3,7 @@
 #include "AppearanceMode.h"
 #include "EditorSettings.h"
 #include "FindModel.h"
+#include "PaletteModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
 
@@ -90,6 +91,18 @@ public:
     // A panel runs a nested event loop: timers and watchers fire meanwhile.
     using OpenPanel = std::function<QStringList(const OpenPanelRequest &)>;
 
+    // What the Save As dialog starts with: the folder it shows, the proposed
+    // file name, and the extension whose format it preselects.
+    struct SavePanelRequest
+    {
+        QString directory;
+        QString fileName;
+        QString selectedExt;
+    };
+    // The chosen absolute path; none when cancelled. Like the open panel it
+    // runs a nested event loop.
+    using SavePanel = std::function<std::optional<QString>(const SavePanelRequest &)>;
+
     explicit AppState(QObject *parent = nullptr);
     explicit AppState(const Thresholds &thresholds, QObject *parent = nullptr);
     ~AppState() override;
@@ -99,9 +112,11 @@ public:
 
     NoteStore &store() { return *m_store; }
     FindModel &findModel() { return *m_findModel; }
+    PaletteModel &palette() { return *m_palette; }
     EditorSettings &settings() { return *m_settings; }
 
     void setOpenPanel(OpenPanel panel);
+    void setSavePanel(SavePanel panel);
 
     AppearanceMode appearanceMode() const { return m_appearanceMode; }
     bool showLineNumbers() const { return m_showLineNumbers; }
@@ -167,6 +182,10 @@ public:
     void reopenAfterFolderChange();
     void persistSession();
 
+    // Save As: writes the active document where the user chooses, and the
+    // tab follows the new file from then on.
+    void saveAsPanel();
+
     // Loading.
     void loadCurrent();
 
@@ -178,7 +197,7 @@ public:
     // failed and the user's text is on screen alone.
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
-    // Nothing changes while the document loads or is read-only.
+    // Nothing happens while the document loads or is read-only.
     void setLineEndings(const QString &value);
 
     // Statistics, notices and editor services.
@@ -230,6 +249,7 @@ private:
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();
+    void adoptSavedFile(const QString &path, EditorTab *tab);
 
     void apply(const TextFileReader::Result &result);
     void startBackgroundLoad(const QString &path);
@@ -265,6 +285,7 @@ private:
 
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<FindModel> m_findModel;
+    std::unique_ptr<PaletteModel> m_palette;
     std::unique_ptr<EditorSettings> m_settings;
 
     AppearanceMode m_appearanceMode = AppearanceMode::system;

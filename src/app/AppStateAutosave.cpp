@@ -160,7 +160,9 @@ void AppState::setLineEndings(const QString &value)
     if (value != u"LF" && value != u"CRLF")
         return;
     // The load that is running decides the line endings of what it shows,
-    // and a read-only document is never written with any.
+    // and a read-only document is never rewritten: that would write a file
+    // the user cannot edit, or put U+FFFD for good in place of bytes that
+    // did not decode.
     if (m_isLoading || m_isReadOnly)
         return;
     assignLineEndings(value);

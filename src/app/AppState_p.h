@@ -32,6 +32,7 @@ public:
     const AppState::Thresholds m_thresholds;
     std::unique_ptr<DesktopColorScheme> m_desktopColorScheme = std::make_unique<DesktopColorScheme>();
     AppState::OpenPanel m_openPanel;
+    AppState::SavePanel m_savePanel;
 
     QTimer m_saveTask;
     QTimer m_statsDelay;

@@ -1,9 +1,10 @@
 #include "DesktopColorScheme.h"
 
+#include "SessionBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFileInfo>
 
 namespace {
 
@@ -15,16 +16,6 @@ const QString colorSchemeKey = QStringLiteral("color-scheme");
 
 // A missing portal must not hold up start-up.
 constexpr int replyTimeoutMs = 300;
-
-// Without an address or the per-user socket the bus library would try to
-// launch a bus of its own; there is then no desktop to ask.
-bool sessionBusExpected()
-{
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/bus"));
-}
 
 // The portal wraps the value in one or two variants, depending on its version.
 QVariant unwrapped(QVariant value)
@@ -56,7 +47,7 @@ std::optional<DesktopColorScheme::Preference> preferenceFrom(const QVariant &wra
 DesktopColorScheme::DesktopColorScheme(QObject *parent)
     : QObject(parent)
 {
-    if (!sessionBusExpected())
+    if (!SessionBus::expected())
         return;
     // The bus matches a signal to a slot only through registered argument
     // types; unregistered, the connection is refused without a word.
@@ -68,7 +59,7 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent)
 
 std::optional<DesktopColorScheme::Preference> DesktopColorScheme::read()
 {
-    if (!sessionBusExpected())
+    if (!SessionBus::expected())
         return std::nullopt;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())

@@ -345,16 +345,17 @@ std::optional<QString> NoteStore::saveConflictCopy(const QString &text, const No
     return url;
 }
 
-void NoteStore::save(const QString &text, const QUuid &id)
+std::optional<QString> NoteStore::save(const QString &text, const QUuid &id)
 {
     const qsizetype index = indexOfNote(id);
     if (index < 0)
-        return;
-    if (const std::optional<QString> failure = AtomicWriter::write(text, m_notes.at(index).url, false)) {
+        return std::nullopt;
+    if (std::optional<QString> failure = AtomicWriter::write(text, m_notes.at(index).url, false)) {
         SystemLog::write(u"Mossvane: save failed: " + *failure);
-        return;
+        return failure;
     }
     refreshMetadata(id, text, false);
+    return std::nullopt;
 }
 
 std::optional<Note> NoteStore::duplicate(const Note &note)

@@ -99,7 +99,10 @@ public:
     // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)"
     // and lists it; the copy's path, or nothing when it could not be written.
     std::optional<QString> saveConflictCopy(const QString &text, const Note &note);
-    void save(const QString &text, const QUuid &id);
+    // Writes `text` to the note's file; the failure's description, readable
+    // by a user, when the write failed (also logged). Nothing when no note
+    // has the id.
+    std::optional<QString> save(const QString &text, const QUuid &id);
     // A copy "<name> copy" beside the note, listed at the top; nothing when
     // the file could not be copied.
     std::optional<Note> duplicate(const Note &note);

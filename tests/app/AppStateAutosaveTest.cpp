@@ -277,6 +277,25 @@ TEST(AppStateAutosave, NothingIsWrittenOverADocumentThatIsStillLoading)
     EXPECT_EQ(editor.text().size(), content.size());
 }
 
+TEST(AppStateAutosave, AReadOnlyDocumentKeepsItsLineEndingsAndItsFile)
+{
+    // Over the read-only limit of the small thresholds, with undecodable bytes.
+    const QByteArray content = QByteArray("caf\xE9\n", 5).repeated(40);
+    const QString path = writeFile(TestEnvironment::scratch() + QStringLiteral("/large.txt"), content);
+    const auto state = makeState();
+    state->openFile(path);
+    ASSERT_TRUE(settled(*state));
+    ASSERT_TRUE(state->isReadOnly());
+
+    state->setLineEndings(QStringLiteral("CRLF"));
+    state->flushCore(false);
+
+    EXPECT_EQ(state->lineEndings(), QStringLiteral("LF"));
+    EXPECT_FALSE(state->isDirty());
+    EXPECT_FALSE(state->notice());
+    EXPECT_EQ(readFile(path), content);
+}
+
 TEST(AppStateAutosave, RenamingMovingOrDeletingANoteWaitsForItsPendingWrite)
 {
     struct Case

@@ -1,40 +1,16 @@
 #include "platform/DesktopColorScheme.h"
 
+#include "support/PrivateSessionBus.h"
 #include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A session bus of the test's own, so that no desktop's settings are touched.
-class PrivateSessionBus
-{
-public:
-    PrivateSessionBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead())
-            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateSessionBus()
-    {
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
 
 TEST(DesktopColorScheme, AChangeOfTheDesktopsColourSchemeIsHeard)
 {

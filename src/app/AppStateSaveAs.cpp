@@ -1,0 +1,82 @@
+#include "AppState_p.h"
+
+#include "SaveAsFormat.h"
+
+#include "platform/FilePath.h"
+#include "store/AtomicWriter.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+
+void AppState::setSavePanel(SavePanel panel)
+{
+    d->m_savePanel = std::move(panel);
+}
+
+void AppState::saveAsPanel()
+{
+    EditorTab *tab = activeTab();
+    if (!tab || !d->m_savePanel || d->m_panelOpen)
+        return;
+    // A document still loading shows an empty view: that is not its text.
+    if (m_isLoading) {
+        showNotice(tr("Не удалось сохранить: ") + tr("документ ещё загружается"));
+        return;
+    }
+    const QUuid tabID = tab->id();
+    flushCore(false);
+
+    const QString ext = SaveAsFormat::suggestedExtension(m_syntaxLanguage);
+    SavePanelRequest request;
+    request.selectedExt = ext;
+    if (const auto file = tab->source().fileURL()) {
+        const QFileInfo info(*file);
+        request.directory = info.absolutePath();
+        request.fileName = info.completeBaseName() + u'.' + ext;
+    } else {
+        request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        request.fileName = NoteStore::sanitizeFilename(tab->title()) + u'.' + ext;
+    }
+
+    QPointer<AppState> alive(this);
+    d->m_panelOpen = true;
+    const std::optional<QString> chosen = d->m_savePanel(request);
+    if (!alive)
+        return;
+    d->m_panelOpen = false;
+    if (!chosen)
+        return;
+    // The dialog's event loop let other work run: the tab may be gone or no
+    // longer on screen, and a reload may have started.
+    tab = activeTab();
+    if (!tab || tab->id() != tabID)
+        return;
+    if (m_isLoading) {
+        showNotice(tr("Не удалось сохранить: ") + tr("документ ещё загружается"));
+        return;
+    }
+
+    const QString text = liveText();
+    setCurrentText(text);
+    if (const auto failure = AtomicWriter::write(text, *chosen, m_lineEndings == u"CRLF")) {
+        showNotice(tr("Не удалось сохранить: ") + *failure);
+        return;
+    }
+    adoptSavedFile(*chosen, tab);
+}
+
+void AppState::adoptSavedFile(const QString &path, EditorTab *tab)
+{
+    const QString standardized = FilePath::standardized(path);
+    tab->setSource(TabSource::file(standardized));
+    tab->setTitle(QFileInfo(standardized).fileName());
+    tab->setIsDirty(false);
+    setDirty(false);
+    d->m_lastFlushAt = QDateTime::currentDateTimeUtc();
+    setSyntaxLanguage(tab->languageOverride().value_or(Languages::detect(standardized)));
+    watchActiveFile(standardized);
+    persistSession();
+    showNotice(tr("Сохранено: ") + standardized);
+}

@@ -1,0 +1,197 @@
+#include "MenuBar.h"
+
+#include "app/AppState.h"
+#include "app/QuickNote.h"
+#include "app/Shortcuts.h"
+#include "platform/FileManager.h"
+#include "platform/FirstResponder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <optional>
+
+namespace {
+
+using Shortcuts::Command;
+
+// One row of a menu: a command, a check item, a divider or a submenu.
+struct MenuItem
+{
+    QString title; // empty for a divider
+    std::optional<Command> shortcut;
+    std::function<void()> run;
+    // For a check item: whether it carries its mark, and the state's signal
+    // that may change that.
+    std::function<bool()> checked;
+    void (AppState::*checkedChanged)() = nullptr;
+    QList<MenuItem> items; // a submenu's rows
+};
+
+MenuItem command(const QString &title, std::optional<Command> shortcut, std::function<void()> run)
+{
+    return {title, shortcut, std::move(run), {}, nullptr, {}};
+}
+
+MenuItem send(const QString &title, std::optional<Command> shortcut, const char *slot)
+{
+    return command(title, shortcut, [slot] { FirstResponder::send(slot); });
+}
+
+MenuItem check(const QString &title, std::optional<Command> shortcut, std::function<bool()> checked,
+               void (AppState::*checkedChanged)(), std::function<void()> run)
+{
+    return {title, shortcut, std::move(run), std::move(checked), checkedChanged, {}};
+}
+
+MenuItem divider()
+{
+    return {};
+}
+
+MenuItem submenu(const QString &title, QList<MenuItem> items)
+{
+    return {title, std::nullopt, {}, {}, nullptr, std::move(items)};
+}
+
+void addItems(QMenu *menu, const QList<MenuItem> &items, AppState &app)
+{
+    for (const MenuItem &item : items) {
+        if (item.title.isEmpty()) {
+            menu->addSeparator();
+            continue;
+        }
+        if (!item.items.isEmpty()) {
+            addItems(menu->addMenu(item.title), item.items, app);
+            continue;
+        }
+        QAction *action = menu->addAction(item.title);
+        if (item.shortcut) {
+            action->setShortcuts(Shortcuts::entry(*item.shortcut).sequences);
+            // As in a menu bar shared by all of the program's windows.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        std::function<void()> sync;
+        if (item.checked) {
+            action->setCheckable(true);
+            sync = [action, checked = item.checked] { action->setChecked(checked()); };
+            sync();
+            QObject::connect(&app, item.checkedChanged, action, sync);
+        }
+        // Choosing a check item flips its mark before the operation runs; the
+        // state, not the click, decides where the mark ends up.
+        QObject::connect(action, &QAction::triggered, action, [run = item.run, sync] {
+            run();
+            if (sync)
+                sync();
+        });
+    }
+}
+
+} // namespace
+
+void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
+{
+    AppState *state = &app;
+    const auto lineEndings = [state](const QString &value) {
+        return check(
+            value == u"LF" ? tr("LF (Unix/Mac)") : tr("CRLF (Windows)"), std::nullopt,
+            [state, value] { return state->lineEndings() == value; }, &AppState::lineEndingsChanged,
+            [state, value] {
+                if (state->lineEndings() != value)
+                    state->setLineEndings(value);
+            });
+    };
+
+    const QList<std::pair<QString, QList<MenuItem>>> menus = {
+        {tr("Файл"),
+         {
+             command(tr("Новая заметка"), Command::newNote, [state] { state->newTab(); }),
+             command(tr("Новая вкладка"), Command::newTab, [state] { state->newTab(); }),
+             command(tr("Quick Note"), std::nullopt, [] { QuickNote::toggle(); }),
+             divider(),
+             command(tr("Открыть…"), Command::openFile, [state] { state->openFilePanel(); }),
+             command(tr("Открыть папку заметок"), std::nullopt,
+                     [state] { FileManager::reveal(state->store().folderURL()); }),
+             divider(),
+             command(tr("Сохранить"), Command::save, [state] { state->flushCore(false); }),
+             command(tr("Сохранить как…"), Command::saveAs, [state] { state->saveAsPanel(); }),
+             command(tr("Закрыть вкладку"), Command::closeTab,
+                     [state] {
+                         if (const std::optional<QUuid> active = state->activeTabID())
+                             state->closeTab(*active);
+                     }),
+             divider(),
+             command(tr("Настройки…"), Command::settings, [openWindow] { openWindow(QStringLiteral("settings")); }),
+             divider(),
+             command(tr("Выход"), Command::quit, [] { QCoreApplication::quit(); }),
+         }},
+        {tr("Правка"),
+         {
+             send(tr("Отменить"), Command::undo, "undo"),
+             send(tr("Повторить"), Command::redo, "redo"),
+             divider(),
+             send(tr("Вырезать"), Command::cut, "cut"),
+             send(tr("Копировать"), Command::copy, "copy"),
+             send(tr("Вставить"), Command::paste, "paste"),
+             send(tr("Выделить всё"), Command::selectAll, "selectAll"),
+             divider(),
+             command(tr("Палитра файлов и команд…"), Command::palette, [state] { state->palette().show(*state); }),
+             submenu(tr("Поиск"),
+                     {
+                         command(tr("Найти…"), Command::find, [state] { state->findModel().show(false); }),
+                         command(tr("Найти и заменить…"), Command::findAndReplace,
+                                 [state] { state->findModel().show(true); }),
+                         divider(),
+                         command(tr("Следующее совпадение"), Command::findNext,
+                                 [state] { state->findModel().step(1); }),
+                         command(tr("Предыдущее совпадение"), Command::findPrevious,
+                                 [state] { state->findModel().step(-1); }),
+                         divider(),
+                         command(tr("Перейти к строке…"), Command::goToLine,
+                                 [state] { state->setGoToLineVisible(true); }),
+                     }),
+             submenu(tr("Операции со строками"),
+                     {
+                         send(tr("Переместить строку вверх"), Command::moveLineUp, "moveLineUp"),
+                         send(tr("Переместить строку вниз"), Command::moveLineDown, "moveLineDown"),
+                         send(tr("Дублировать строку"), Command::duplicateLine, "duplicateLine"),
+                         send(tr("Удалить строку"), Command::deleteLine, "deleteLine"),
+                     }),
+         }},
+        {tr("Вид"),
+         {
+             check(
+                 tr("Показать невидимые"), Command::showInvisibles, [state] { return state->showInvisibles(); },
+                 &AppState::showInvisiblesChanged, [state] { state->setShowInvisibles(!state->showInvisibles()); }),
+             divider(),
+             command(tr("Следующая вкладка"), Command::nextTab, [state] { state->cycleTab(1); }),
+             command(tr("Предыдущая вкладка"), Command::previousTab, [state] { state->cycleTab(-1); }),
+             divider(),
+             submenu(tr("Переносы строк"), {lineEndings(QStringLiteral("LF")), lineEndings(QStringLiteral("CRLF"))}),
+             divider(),
+         }},
+        {tr("Текст"),
+         {
+             send(tr("Сортировать строки"), std::nullopt, "sortLines"),
+             send(tr("Удалить повторяющиеся строки"), std::nullopt, "removeDuplicateLines"),
+             send(tr("Убрать пробелы в конце строк"), std::nullopt, "trimTrailingWhitespace"),
+             send(tr("Схлопнуть пустые строки"), std::nullopt, "collapseBlankLines"),
+             divider(),
+             submenu(tr("Регистр"),
+                     {
+                         send(tr("ВЕРХНИЙ"), std::nullopt, "uppercaseSelection"),
+                         send(tr("нижний"), std::nullopt, "lowercaseSelection"),
+                     }),
+         }},
+        {tr("Справка"),
+         {
+             command(tr("Сочетания клавиш Kaldry"), Command::shortcutReference,
+                     [openWindow] { openWindow(QStringLiteral("shortcuts")); }),
+         }},
+    };
+
+    for (const auto &[title, items] : menus)
+        addItems(bar->addMenu(title), items, app);
+}

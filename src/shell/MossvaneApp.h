@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class AppDelegate;
+class AppState;
+class MainWindow;
+class QWidget;
+
+// The application entry: the delegate first, then the one AppState of the
+// process, then the windows that share it (the main window, the shortcut
+// reference "shortcuts" and the settings window).
+//
+// Going away it takes the windows first and the state last, so the state's
+// background writes all reach the disk before the process ends.
+class MossvaneApp
+{
+public:
+    // `files` are opened as file tabs, in order, before the window shows.
+    explicit MossvaneApp(const QStringList &files = {});
+    ~MossvaneApp();
+
+    MossvaneApp(const MossvaneApp &) = delete;
+    MossvaneApp &operator=(const MossvaneApp &) = delete;
+
+    // Started the first time it is read: at the end of the entry's creation,
+    // after the state's own start-up.
+    static const QElapsedTimer &launchStart();
+
+    AppState &state() { return *m_state; }
+    AppDelegate &delegate() { return *m_delegate; }
+    MainWindow &mainWindow() { return *m_mainWindow; }
+
+    // Shows the main window; launching finishes once the event loop runs.
+    void show();
+    // Opens the window with the identifier ("shortcuts" or "settings"), or
+    // brings the one already open forward.
+    void openWindow(const QString &id);
+    // Files of a later launch: opened as tabs, and the window comes forward.
+    void takeHandedOverFiles(const QStringList &files);
+
+private:
+    std::unique_ptr<AppDelegate> m_delegate;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<QWidget> m_shortcutsWindow;
+    std::unique_ptr<QWidget> m_settingsWindow;
+};

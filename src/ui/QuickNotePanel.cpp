@@ -1,0 +1,19 @@
+#include "QuickNotePanel.h"
+
+#include <QCloseEvent>
+
+QuickNotePanel::QuickNotePanel(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(600, 400);
+}
+
+void QuickNotePanel::closeEvent(QCloseEvent *event)
+{
+    if (shouldClose && !shouldClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

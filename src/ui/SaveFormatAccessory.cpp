@@ -1,0 +1,48 @@
+#include "SaveFormatAccessory.h"
+
+#include "app/SaveAsFormat.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+SaveFormatAccessory::SaveFormatAccessory(QFileDialog *panel, const QString &selectedExt)
+    : QWidget(panel)
+    , m_popup(new QComboBox(this))
+    , m_panel(panel)
+{
+    auto *label = new QLabel(tr("Формат:"), this);
+    QFont font = label->font();
+    font.setPointSizeF(12.0 * 72.0 / label->logicalDpiY());
+    label->setFont(font);
+    for (const SaveAsFormat::Option &option : SaveAsFormat::all())
+        m_popup->addItem(option.label);
+    m_popup->setCurrentIndex(int(SaveAsFormat::indexOf(selectedExt)));
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->setContentsMargins(20, 10, 20, 10);
+    row->addWidget(label);
+    row->addWidget(m_popup);
+    auto *container = new QHBoxLayout(this);
+    container->setContentsMargins(0, 0, 0, 0);
+    container->addStretch();
+    container->addLayout(row);
+    container->addStretch();
+    setMinimumSize(360, 40);
+
+    connect(m_popup, &QComboBox::activated, this, &SaveFormatAccessory::formatChanged);
+}
+
+void SaveFormatAccessory::formatChanged()
+{
+    if (!m_panel)
+        return;
+    auto *nameField = m_panel->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!nameField)
+        return;
+    const SaveAsFormat::Option option = SaveAsFormat::all().at(m_popup->currentIndex());
+    nameField->setText(SaveAsFormat::renamed(nameField->text(), option));
+}
