@@ -4,6 +4,7 @@
 #include "Points.h"
 
 #include "app/FindModel.h"
+#include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,6 @@ constexpr qreal outlineRadius = 6;
 constexpr qreal outlineWidth = 1.5;
 
 using PlainControls::setForeground;
-using PlainControls::shortcutText;
 
 bool isReturn(const QKeyEvent &event)
 {
@@ -58,12 +58,12 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     m_counter->setMinimumWidth(minimumCounterWidth);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
+    using Shortcuts::Command;
     auto *previous = PlainControls::button(
-        QStringLiteral("˄"), tr("Предыдущее (%1)").arg(shortcutText(Qt::SHIFT | Qt::CTRL | Qt::Key_G)), this);
+        QStringLiteral("˄"), tr("Предыдущее (%1)").arg(Shortcuts::text(Command::findPrevious)), this);
     auto *next =
-        PlainControls::button(QStringLiteral("˅"), tr("Следующее (%1)").arg(shortcutText(Qt::CTRL | Qt::Key_G)), this);
-    auto *close = PlainControls::button(
-        QStringLiteral("✕"), tr("Закрыть (%1)").arg(shortcutText(QKeyCombination(Qt::Key_Escape))), this);
+        PlainControls::button(QStringLiteral("˅"), tr("Следующее (%1)").arg(Shortcuts::text(Command::findNext)), this);
+    auto *close = PlainControls::button(QStringLiteral("✕"), tr("Закрыть (Esc)"), this);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(controlSpacing);

@@ -1,6 +1,5 @@
 #include "PlainControls.h"
 
-#include <QKeySequence>
 #include <QToolButton>
 
 namespace PlainControls {
@@ -21,11 +20,6 @@ void setForeground(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);
     widget->setPalette(palette);
-}
-
-QString shortcutText(QKeyCombination combination)
-{
-    return QKeySequence(combination).toString(QKeySequence::NativeText);
 }
 
 } // namespace PlainControls

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QKeyCombination>
 #include <QString>
 
 class QColor;
@@ -16,8 +15,5 @@ QToolButton *button(const QString &text, const QString &toolTip, QWidget *parent
 
 // Draws the texts of `widget` and its children in `color`.
 void setForeground(QWidget *widget, const QColor &color);
-
-// A key combination as the platform writes it, for tooltips.
-QString shortcutText(QKeyCombination combination);
 
 } // namespace PlainControls

@@ -4,6 +4,7 @@
 #include "Points.h"
 
 #include "app/AppState.h"
+#include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
 #include <QHBoxLayout>
@@ -57,7 +58,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     , m_saved(new QLabel(tr("Сохранено"), this))
     , m_invisibles(PlainControls::button(
           QStringLiteral("¶"),
-          tr("Показать невидимые символы (%1)").arg(PlainControls::shortcutText(Qt::CTRL | Qt::ALT | Qt::Key_I)),
+          tr("Показать невидимые символы (%1)").arg(Shortcuts::text(Shortcuts::Command::showInvisibles)),
           this))
 {
     setAutoFillBackground(true);
