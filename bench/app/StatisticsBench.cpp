@@ -1,3 +1,4 @@
+#include "SampleText.h"
 #include "app/TextStatistics.h"
 
 #include <benchmark/benchmark.h>
@@ -16,12 +17,7 @@ const QString &sampleText()
             "\n"
             "    indented line with\ttabs and trailing blanks   \n"
             "Ещё одна строка — с тире, «кавычками» и эмодзи 👍🏽.\n");
-        QString result;
-        result.reserve(textLength + paragraph.size());
-        while (result.size() < textLength)
-            result += paragraph;
-        result.truncate(textLength);
-        return result;
+        return repeatedToLength(paragraph, textLength);
     }();
     return text;
 }

@@ -1,4 +1,5 @@
 #include "Baseline.h"
+#include "SampleText.h"
 
 #include "editor/SyntaxRules.h"
 
@@ -10,12 +11,7 @@ constexpr qsizetype textLength = 524288;
 
 QString repeatedTo(const QString &piece)
 {
-    QString text;
-    text.reserve(textLength + piece.size());
-    while (text.size() < textLength)
-        text += piece;
-    text.truncate(textLength);
-    return text;
+    return repeatedToLength(piece, textLength);
 }
 
 const QString &swiftText()

@@ -76,6 +76,7 @@ public:
         std::chrono::milliseconds fileCheckDelay {400};
         std::chrono::milliseconds ownWriteWindow {1500};
         NoteStore::Delays store;
+        FindModel::Limits find;
     };
 
     // What an open panel is asked to offer. The shell shows the panel; the

@@ -31,6 +31,8 @@ void AppState::editorTextDidChange()
         tab->setIsDirty(true);
     scheduleSave();
     scheduleStats(false);
+    if (m_findModel->isVisible())
+        m_findModel->scheduleRecompute(m_findModel->limits().editDelay);
 }
 
 void AppState::scheduleSave()

@@ -67,14 +67,6 @@ const QString &keyOf(Field field)
     return preference(field).key;
 }
 
-// Sizes are points as they read on a 96-dpi screen.
-double pointSizeForScreen(double points)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 72;
-    return dpi > 0 ? points * 72 / dpi : points;
-}
-
 const QStringList &monoFontCandidates()
 {
     static const QStringList candidates = {
@@ -146,13 +138,28 @@ void EditorSettings::setCleanupCollapseBlank(bool value)
 
 QFont EditorSettings::makeFont() const
 {
-    QFont font = !m_fontName.isEmpty() && QFontDatabase::hasFamily(m_fontName)
-                     ? QFont(m_fontName)
-                     : QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (m_fontName.isEmpty() || !QFontDatabase::hasFamily(m_fontName))
+        return monospacedSystemFont(m_fontSize);
+    QFont font(m_fontName);
     font.setPointSizeF(pointSizeForScreen(m_fontSize));
     // A plain-text editor shows the characters that are there: no ligatures.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
+}
+
+QFont EditorSettings::monospacedSystemFont(double points)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(pointSizeForScreen(points));
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
+}
+
+double EditorSettings::pointSizeForScreen(double points)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 72;
+    return dpi > 0 ? points * 72 / dpi : points;
 }
 
 QStringList EditorSettings::availableMonoFonts()

@@ -45,6 +45,11 @@ public:
     // system's monospaced font, at `fontSize` points.
     QFont makeFont() const;
 
+    // The system's monospaced font at `points`, without ligatures.
+    static QFont monospacedSystemFont(double points);
+    // A size in points as it reads on a 96-dpi screen.
+    static double pointSizeForScreen(double points);
+
     // The candidate monospaced families installed on this machine, in the
     // order offered; computed anew on every call.
     static QStringList availableMonoFonts();

@@ -26,27 +26,34 @@ void LineIndex::apply(Range edited, qsizetype delta, const QString &string)
 {
     const qsizetype n = string.size();
     const qsizetype loc = edited.location;
-    const qsizetype removed = edited.length - delta;
-    const bool consistent = loc >= 0 && edited.length >= 0 && removed >= 0 && loc <= n && loc <= indexedLength
-        && indexedLength + delta == n;
-    if (!consistent) {
-        rebuild(string);
-        return;
-    }
-
+    const bool inText = loc >= 0 && edited.length >= 0 && loc <= n;
     // An edited range that runs past the end (the text widget reports a text
     // it sets as one unit longer than it is) means that everything from `loc`
     // on changed: it is rescanned up to the end of the text and no further.
-    const qsizetype scanEnd = std::min(loc + edited.length, n);
-    const qsizetype oldEnd = loc + removed;
+    if (!inText || !apply(edited, delta, QStringView(string).sliced(loc, std::min(edited.length, n - loc)), n))
+        rebuild(string);
+}
 
+bool LineIndex::apply(Range edited, qsizetype delta, QStringView editedText, qsizetype newLength)
+{
+    const qsizetype n = newLength;
+    const qsizetype loc = edited.location;
+    const qsizetype removed = edited.length - delta;
+    const bool consistent = loc >= 0 && edited.length >= 0 && removed >= 0 && loc <= n && loc <= indexedLength
+        && indexedLength + delta == n && editedText.size() == std::min(edited.length, n - loc);
+    if (!consistent)
+        return false;
+
+    const qsizetype oldEnd = loc + removed;
     const auto lo = std::upper_bound(starts.cbegin(), starts.cend(), loc) - starts.cbegin();
     qsizetype hi = lo;
     while (hi < starts.size() && starts.at(hi) <= oldEnd)
         ++hi;
 
     QList<qsizetype> created;
-    appendLineStarts(string, loc, scanEnd, created);
+    appendLineStarts(editedText, 0, editedText.size(), created);
+    for (qsizetype &start : created)
+        start += loc;
 
     // Entries are overwritten in place and the tail moves only when the
     // number of lines changed: typing within a line moves nothing.
@@ -61,7 +68,5 @@ void LineIndex::apply(Range edited, qsizetype delta, const QString &string)
     if (delta != 0)
         std::for_each(entries + lo + created.size(), entries + starts.size(), [delta](qsizetype &e) { e += delta; });
     indexedLength = n;
-
-    if (starts.constLast() > n)
-        rebuild(string);
+    return starts.constLast() <= n;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 // The line starts of a text, so that a position becomes a line number without
 // rescanning the text. Built once by a full scan, then kept current from each
@@ -32,6 +33,12 @@ struct LineIndex
     // minus the old one, `string` the text after the edit. A notification that
     // cannot describe a change from the indexed text leads to a full rebuild.
     void apply(Range edited, qsizetype delta, const QString &string);
+    // The same from what the edit changed alone: `editedText` is the new text
+    // of `edited` (cut at the end of the text), `newLength` the length after
+    // the edit, so that an edit of a long text copies nothing. Returns false
+    // when the notification cannot describe a change from the indexed text;
+    // the index must then be rebuilt.
+    bool apply(Range edited, qsizetype delta, QStringView editedText, qsizetype newLength);
 
     bool operator==(const LineIndex &) const = default;
 };

@@ -194,22 +194,24 @@ const QList<Rule> &rules(Language language)
     return entry.rules;
 }
 
-QList<Span> spans(const QList<Rule> &rules, const QString &text)
+QList<Span> spans(const QList<Rule> &rules, const QString &text, const Regex::StopCheck &shouldStop)
 {
     QList<Span> result;
     for (const Rule &rule : rules) {
-        rule.regex.forEachMatch(text, [&](const Regex::Match &match) {
+        const bool completed = rule.regex.forEachMatch(text, [&](const Regex::Match &match) {
             if (match.length > 0)
                 result.append(Span {match.start, match.length, rule.role});
             return true;
-        });
+        }, 0, -1, shouldStop);
+        if (!completed && shouldStop && shouldStop())
+            break;
     }
     return result;
 }
 
-QList<Span> spans(Language language, const QString &text)
+QList<Span> spans(Language language, const QString &text, const Regex::StopCheck &shouldStop)
 {
-    return spans(rules(language), text);
+    return spans(rules(language), text, shouldStop);
 }
 
 } // namespace SyntaxRules

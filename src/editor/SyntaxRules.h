@@ -54,8 +54,9 @@ const QList<Rule> &rules(Language language);
 
 // The spans the rules paint on `text`, in painting order: rule by rule, each
 // rule's matches left to right. Matches of length 0 paint nothing and give no
-// span. Where spans overlap, the later one is the colour shown.
-QList<Span> spans(const QList<Rule> &rules, const QString &text);
-QList<Span> spans(Language language, const QString &text);
+// span. Where spans overlap, the later one is the colour shown. When
+// `shouldStop` ends the work early, the spans found until then are returned.
+QList<Span> spans(const QList<Rule> &rules, const QString &text, const Regex::StopCheck &shouldStop = {});
+QList<Span> spans(Language language, const QString &text, const Regex::StopCheck &shouldStop = {});
 
 } // namespace SyntaxRules

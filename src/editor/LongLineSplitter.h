@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QStringView>
+
+// Where a long line is cut into display blocks. The text widget lays out a
+// whole block on every keystroke in it, and wrapping a block without break
+// opportunities costs time that grows with the square of its length: a line
+// held in blocks of a few thousand characters stays editable.
+namespace LongLineSplitter {
+
+// A line longer than this is held in several display blocks.
+constexpr qsizetype longLine = 16384;
+// A display block holds at most this many units...
+constexpr qsizetype blockLength = 4096;
+// ...and is cut after a blank when one lies at or after this many.
+constexpr qsizetype minimumBlock = 2048;
+
+// The offsets in `line` at which display blocks begin (never 0), in order;
+// none for a line of `longLine` units or fewer. A cut never separates a
+// surrogate pair or a combining mark from its base.
+QList<qsizetype> cutPoints(QStringView line);
+
+} // namespace LongLineSplitter

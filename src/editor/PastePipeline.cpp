@@ -1,0 +1,216 @@
+#include "PastePipeline.h"
+
+#include "RtfReader.h"
+
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+#include <QTextDocumentFragment>
+#include <QUrl>
+
+#include <unicode/uchar.h>
+
+namespace {
+
+constexpr char16_t zeroWidthJoiner = u'\u200D';
+
+// Within U+2002..U+202F, by offset from U+2002: the en, em, four-per-em,
+// figure, thin and narrow no-break spaces become a space; the zero-width
+// space, non-joiner and joiner are dropped.
+constexpr char16_t maskedBlockStart = u'\u2002';
+constexpr char16_t maskedBlockEnd = u'\u202F';
+constexpr quint64 becomesSpaceMask = 0x2000000000ABULL;
+constexpr quint64 droppedMask = 0xE00ULL;
+
+bool isEmojiCharacter(QStringView cluster)
+{
+    for (const char32_t scalar : cluster.toUcs4()) {
+        if (scalar >= 0x1F300 || scalar == 0xFE0F || u_hasBinaryProperty(UChar32(scalar), UCHAR_EMOJI_PRESENTATION))
+            return true;
+    }
+    return false;
+}
+
+// Appends `segment` with its line breaks made LF and its invisible characters
+// dropped or made spaces. A CR LF pair never straddles two segments: it is
+// one grapheme cluster.
+void appendCleaned(QString &out, QStringView segment, bool keepJoiners)
+{
+    const qsizetype size = segment.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = segment[i].unicode();
+        switch (c) {
+        case u'\r':
+            if (i + 1 < size && segment[i + 1] == u'\n')
+                ++i;
+            out.append(u'\n');
+            continue;
+        case u'\u2028':
+        case u'\u2029':
+            out.append(u'\n');
+            continue;
+        case u'\u00A0':
+            out.append(u' ');
+            continue;
+        case u'\u00AD':
+        case u'\uFEFF':
+            continue;
+        default:
+            break;
+        }
+        if (c >= maskedBlockStart && c <= maskedBlockEnd) {
+            const quint64 bit = quint64(1) << (c - maskedBlockStart);
+            if (becomesSpaceMask & bit) {
+                out.append(u' ');
+                continue;
+            }
+            if ((droppedMask & bit) && !(c == zeroWidthJoiner && keepJoiners))
+                continue;
+        }
+        out.append(QChar(c));
+    }
+}
+
+QString cleanedCharacters(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    // Whether a character is an emoji decides only the fate of its joiners,
+    // so a text without any needs no walk by characters.
+    if (!text.contains(QChar(zeroWidthJoiner))) {
+        appendCleaned(out, text, false);
+        return out;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+        const QStringView cluster = QStringView(text).sliced(start, end - start);
+        appendCleaned(out, cluster, cluster.contains(QChar(zeroWidthJoiner)) && isEmojiCharacter(cluster));
+        start = end;
+    }
+    return out;
+}
+
+void straightenQuotes(QString &text)
+{
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case u'\u201C':
+        case u'\u201D':
+        case u'\u00AB':
+        case u'\u00BB':
+        case u'\u201E':
+            c = u'"';
+            break;
+        case u'\u2018':
+        case u'\u2019':
+        case u'\u201A':
+            c = u'\'';
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void plainDashes(QString &text)
+{
+    for (QChar &c : text) {
+        if (c == u'\u2014' || c == u'\u2013')
+            c = u'-';
+    }
+}
+
+// Drops every run of spaces and tabs that a line feed follows; a run at the
+// very end stays.
+void trimTrailingBlanks(QString &text)
+{
+    QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype out = 0;
+    qsizetype runStart = -1;
+    for (qsizetype in = 0; in < size; ++in) {
+        const QChar c = data[in];
+        if (c == u' ' || c == u'\t') {
+            if (runStart < 0)
+                runStart = out;
+        } else {
+            if (c == u'\n' && runStart >= 0)
+                out = runStart;
+            runStart = -1;
+        }
+        data[out++] = c;
+    }
+    text.truncate(out);
+}
+
+// Every run of three or more line feeds becomes two.
+void collapseBlankRuns(QString &text)
+{
+    QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype out = 0;
+    qsizetype run = 0;
+    for (qsizetype in = 0; in < size; ++in) {
+        run = data[in] == u'\n' ? run + 1 : 0;
+        if (run <= 2)
+            data[out++] = data[in];
+    }
+    text.truncate(out);
+}
+
+std::optional<QString> richSourceText(const QMimeData &data)
+{
+    for (const QString &format : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
+        if (!data.hasFormat(format))
+            continue;
+        if (std::optional<QString> text = RtfReader::plainText(data.data(format)); text && !text->isEmpty())
+            return text;
+    }
+    if (data.hasHtml()) {
+        // Pictures come out as object replacement characters; only the
+        // characters of the text are pasted.
+        QString text = QTextDocumentFragment::fromHtml(data.html()).toPlainText();
+        text.remove(QChar::ObjectReplacementCharacter);
+        if (!text.isEmpty())
+            return text;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace PastePipeline {
+
+QString normalize(const QString &text, const std::optional<Cleanup> &cleanup)
+{
+    QString out = cleanedCharacters(text);
+    if (!cleanup)
+        return out;
+    if (cleanup->quotes)
+        straightenQuotes(out);
+    if (cleanup->dashes)
+        plainDashes(out);
+    if (cleanup->trimTrailing)
+        trimTrailingBlanks(out);
+    if (cleanup->collapseBlank)
+        collapseBlankRuns(out);
+    return out;
+}
+
+std::optional<QString> plainString(const QMimeData &data, const std::optional<Cleanup> &cleanup)
+{
+    // hasText() would also hold for a lone URL, which must not be cleaned.
+    if (data.hasFormat(QStringLiteral("text/plain")) || data.hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
+        if (const QString text = data.text(); !text.isEmpty())
+            return normalize(text, cleanup);
+    }
+    if (const std::optional<QString> text = richSourceText(data))
+        return normalize(*text, cleanup);
+    for (const QUrl &url : data.urls()) {
+        if (const QString address = url.toString(QUrl::FullyEncoded); !address.isEmpty())
+            return address;
+    }
+    return std::nullopt;
+}
+
+} // namespace PastePipeline

@@ -1,0 +1,745 @@
+#include "PlainTextView.h"
+
+#include "InvisiblesPainter.h"
+#include "LongLineSplitter.h"
+#include "SpacedDocumentLayout.h"
+#include "Theme.h"
+#include "app/AppState.h"
+#include "app/EditorSettings.h"
+
+#include <QAbstractUndoItem>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int horizontalInset = 20;
+constexpr double fontPoints = 13;
+// Marks a block that continues the line of the block before it.
+constexpr int continuationProperty = QTextFormat::UserProperty + 1;
+constexpr quint32 systemRedLight = 0xFF3B30;
+constexpr quint32 systemRedDark = 0xFF453A;
+constexpr qreal anomalyAlpha = 0.3;
+
+QTextBlockFormat continuationFormat()
+{
+    QTextBlockFormat format;
+    format.setProperty(continuationProperty, true);
+    return format;
+}
+
+// A character the document holds as a block separator.
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
+bool isAnomaly(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x00A0:
+    case 0x200B:
+    case 0x200C:
+    case 0xFEFF:
+    case 0x00AD:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Each key of these goes to the application's commands, not to the widget's
+// own deletions (delete to the end of the line, delete forward).
+bool isApplicationKey(const QKeyEvent *event)
+{
+    const QKeyCombination combination = event->keyCombination();
+    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_K)
+        || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_D);
+}
+
+bool isCharacterMove(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::MoveToPreviousChar) || event->matches(QKeySequence::MoveToNextChar)
+        || event->matches(QKeySequence::SelectPreviousChar) || event->matches(QKeySequence::SelectNextChar);
+}
+
+} // namespace
+
+// Puts the caret where it was before a whole-text replacement when that is
+// undone, and at the start when it is redone: the document itself would put
+// it at the end of the restored text.
+class PlainTextView::CaretStep : public QAbstractUndoItem
+{
+public:
+    CaretStep(PlainTextView *view, qsizetype before)
+        : m_view(view)
+        , m_before(before)
+    {
+    }
+
+    void undo() override
+    {
+        if (m_view)
+            m_view->m_pendingCaret = m_before;
+    }
+
+    void redo() override
+    {
+        if (m_view)
+            m_view->m_pendingCaret = 0;
+    }
+
+private:
+    QPointer<PlainTextView> m_view;
+    qsizetype m_before;
+};
+
+PlainTextView::PlainTextView(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    auto *document = new QTextDocument(this);
+    // The layout must be in place before the widget takes the document.
+    m_layout = new SpacedDocumentLayout(document);
+    document->setDocumentLayout(m_layout);
+    setDocument(document);
+    connect(document, &QTextDocument::contentsChange, this, &PlainTextView::onContentsChange);
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy != 0)
+            refreshHighlights();
+    });
+    if (Theme *theme = Theme::instance())
+        connect(theme, &Theme::appearanceChanged, this, &PlainTextView::applyColors);
+}
+
+PlainTextView::~PlainTextView() = default;
+
+void PlainTextView::applyPlainConfiguration()
+{
+    setUndoRedoEnabled(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setFont(EditorSettings::monospacedSystemFont(fontPoints));
+    document()->setDocumentMargin(horizontalInset);
+    applyColors();
+}
+
+void PlainTextView::applyColors()
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, Theme::editorBackground.resolved());
+    colors.setColor(QPalette::Text, Theme::editorText.resolved());
+    colors.setColor(QPalette::Highlight, Theme::selection.resolved());
+    // The selection changes only the background.
+    colors.setColor(QPalette::HighlightedText, Theme::editorText.resolved());
+    setPalette(colors);
+    refreshHighlights();
+}
+
+void PlainTextView::setShowInvisibles(bool show)
+{
+    if (show == m_showInvisibles)
+        return;
+    m_showInvisibles = show;
+    viewport()->update();
+}
+
+void PlainTextView::setDocumentText(const QString &text)
+{
+    const qsizetype oldLength = length();
+    // Where the long lines are cut, as positions in the document's text,
+    // which has one more unit (a block separator) for every cut before.
+    QList<qsizetype> breaks;
+    QString display;
+    for (qsizetype start = 0; start <= text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && !isLineBreak(text.at(end)))
+            ++end;
+        const QList<qsizetype> cuts = LongLineSplitter::cutPoints(QStringView(text).sliced(start, end - start));
+        if (!cuts.isEmpty() && display.isNull()) {
+            display.reserve(text.size() + text.size() / LongLineSplitter::minimumBlock + 1);
+            display = text.first(start);
+        }
+        if (!display.isNull()) {
+            qsizetype from = start;
+            for (const qsizetype cut : cuts) {
+                display.append(QStringView(text).sliced(from, start + cut - from));
+                breaks.append(display.size());
+                display.append(QChar::ParagraphSeparator);
+                from = start + cut;
+            }
+            display.append(QStringView(text).sliced(from, std::min(end + 1, text.size()) - from));
+        }
+        start = end + 1;
+    }
+
+    m_loading = true;
+    setPlainText(display.isNull() ? text : display);
+    if (!breaks.isEmpty()) {
+        QTextCursor marker(document());
+        marker.beginEditBlock();
+        for (const qsizetype at : std::as_const(breaks)) {
+            marker.setPosition(int(at + 1));
+            marker.setBlockFormat(continuationFormat());
+        }
+        marker.endEditBlock();
+    }
+    document()->clearUndoRedoStacks();
+    m_breaks.reset(breaks);
+    m_documentLength = document()->characterCount() - 1;
+    m_loading = false;
+    m_typedRange.reset();
+    m_pendingCaret.reset();
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+    Q_EMIT contentsEdited(TextRange {0, length()}, length() - oldLength);
+}
+
+void PlainTextView::setDisplayFormats(const QTextBlock &block, const QList<QTextLayout::FormatRange> &formats)
+{
+    if (!block.isValid())
+        return;
+    m_displayOnly = true;
+    block.layout()->setFormats(formats);
+    document()->markContentsDirty(block.position(), block.length());
+    m_displayOnly = false;
+}
+
+qsizetype PlainTextView::toDocumentPosition(qsizetype logical) const
+{
+    return m_breaks.toDocument(std::clamp<qsizetype>(logical, 0, length()));
+}
+
+qsizetype PlainTextView::toLogicalPosition(qsizetype documentPosition) const
+{
+    return m_breaks.toLogical(std::clamp<qsizetype>(documentPosition, 0, document()->characterCount() - 1));
+}
+
+QString PlainTextView::logicalText(TextRange range) const
+{
+    const qsizetype from = toDocumentPosition(range.location);
+    QTextCursor cursor(document());
+    cursor.setPosition(int(from));
+    cursor.setPosition(int(toDocumentPosition(range.end())), QTextCursor::KeepAnchor);
+    return fromDocumentText(cursor.selectedText(), from);
+}
+
+QString PlainTextView::fromDocumentText(const QString &raw, qsizetype from) const
+{
+    QString text;
+    const qsizetype hidden = m_breaks.countIn(from, from + raw.size());
+    if (hidden == 0) {
+        text = raw;
+    } else {
+        text.reserve(raw.size() - hidden);
+        const QList<qsizetype> &positions = m_breaks.positions();
+        auto it = std::lower_bound(positions.cbegin(), positions.cend(), from);
+        qsizetype copied = 0;
+        for (; it != positions.cend() && *it < from + raw.size(); ++it) {
+            text.append(QStringView(raw).sliced(copied, *it - from - copied));
+            copied = *it - from + 1;
+        }
+        text.append(QStringView(raw).sliced(copied));
+    }
+    std::replace(text.begin(), text.end(), QChar(QChar::ParagraphSeparator), QChar(u'\n'));
+    return text;
+}
+
+QList<PlainTextView::VisibleBlock> PlainTextView::visibleBlocks() const
+{
+    QList<VisibleBlock> blocks;
+    QTextBlock block = firstVisibleBlock();
+    if (!block.isValid())
+        return blocks;
+    const qreal bottom = viewport()->height();
+    QRectF rect = blockBoundingGeometry(block).translated(contentOffset());
+    while (block.isValid() && rect.top() <= bottom) {
+        rect.setHeight(blockBoundingRect(block).height());
+        if (block.isVisible())
+            blocks.append({block, rect});
+        rect.moveTop(rect.bottom());
+        block = block.next();
+    }
+    return blocks;
+}
+
+TextRange PlainTextView::visibleRange() const
+{
+    const QList<VisibleBlock> blocks = visibleBlocks();
+    if (blocks.isEmpty())
+        return {};
+    const qsizetype start = toLogicalPosition(blocks.constFirst().block.position());
+    const QTextBlock &last = blocks.constLast().block;
+    const qsizetype end = toLogicalPosition(last.position() + last.length() - 1);
+    return {start, end - start};
+}
+
+bool PlainTextView::continuesLine(const QTextBlock &block)
+{
+    return block.blockFormat().boolProperty(continuationProperty);
+}
+
+qreal PlainTextView::linePitch() const
+{
+    return m_layout->linePitch();
+}
+
+qreal PlainTextView::lineBoxTop(const QTextBlock &block, int line) const
+{
+    return m_layout->lineBoxTop(block, line);
+}
+
+void PlainTextView::setGutterWidth(int width)
+{
+    setViewportMargins(width, 0, 0, 0);
+}
+
+std::optional<PastePipeline::Cleanup> PlainTextView::cleanup()
+{
+    AppState *state = AppState::shared();
+    if (!state)
+        return std::nullopt;
+    const EditorSettings &settings = state->settings();
+    return PastePipeline::Cleanup {settings.cleanupQuotes(), settings.cleanupDashes(), settings.cleanupTrimTrailing(),
+                                   settings.cleanupCollapseBlank()};
+}
+
+std::optional<QString> PlainTextView::plainString(const QMimeData &data)
+{
+    return PastePipeline::plainString(data, cleanup());
+}
+
+QString PlainTextView::normalize(const QString &text)
+{
+    return PastePipeline::normalize(text, cleanup());
+}
+
+bool PlainTextView::readSelection(const QMimeData &data)
+{
+    if (isReadOnly())
+        return false;
+    const std::optional<QString> text = plainString(data);
+    if (!text)
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    insertLogical(cursor, *text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    if (AppState *state = AppState::shared())
+        state->sniffAfterPaste(*text, this);
+    return true;
+}
+
+void PlainTextView::pasteAsPlainText()
+{
+    paste();
+}
+
+void PlainTextView::pasteAsRichText()
+{
+    paste();
+}
+
+QList<TextRange> PlainTextView::anomalyRanges() const
+{
+    QList<TextRange> ranges;
+    const qsizetype n = length();
+    if (n < 1 || n >= anomalyScanLimit)
+        return ranges;
+    const QString text = string();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isAnomaly(text.at(i)))
+            ranges.append({i, 1});
+    }
+    return ranges;
+}
+
+QString PlainTextView::string() const
+{
+    return fromDocumentText(document()->toRawText(), 0);
+}
+
+qsizetype PlainTextView::length() const
+{
+    return document()->characterCount() - 1 - m_breaks.count();
+}
+
+std::optional<EditorTextView::ScrollGeometry> PlainTextView::scrollGeometry() const
+{
+    // The widget scrolls by lines: its scroll range counts laid-out lines.
+    const QScrollBar *bar = verticalScrollBar();
+    const qreal pitch = linePitch();
+    return ScrollGeometry {(bar->maximum() + bar->pageStep()) * pitch, bar->pageStep() * pitch};
+}
+
+void PlainTextView::scrollToOffset(double y)
+{
+    verticalScrollBar()->setValue(int(std::lround(y / linePitch())));
+}
+
+TextRange PlainTextView::selectedRange() const
+{
+    const QTextCursor cursor = textCursor();
+    const qsizetype start = toLogicalPosition(cursor.selectionStart());
+    return {start, toLogicalPosition(cursor.selectionEnd()) - start};
+}
+
+void PlainTextView::selectRange(qsizetype start, qsizetype length)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(int(toDocumentPosition(start)));
+    cursor.setPosition(int(toDocumentPosition(start + length)), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void PlainTextView::scrollRangeToVisible(qsizetype start, qsizetype length)
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(int(toDocumentPosition(start)));
+    const QRect head = cursorRect(cursor);
+    cursor.setPosition(int(toDocumentPosition(start + length)));
+    const QRect tail = cursorRect(cursor);
+    if (viewport()->rect().contains(head) && viewport()->rect().contains(tail))
+        return;
+    cursor.setPosition(int(toDocumentPosition(start)));
+    const QTextBlock block = cursor.block();
+    const int line = block.firstLineNumber() + block.layout()->lineForTextPosition(cursor.positionInBlock()).lineNumber();
+    verticalScrollBar()->setValue(line - verticalScrollBar()->pageStep() / 3);
+}
+
+void PlainTextView::focusView()
+{
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool PlainTextView::isEditable() const
+{
+    return !isReadOnly();
+}
+
+bool PlainTextView::hasWindow() const
+{
+    return isVisible();
+}
+
+void PlainTextView::insertText(const QString &text, TextRange range)
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(int(toDocumentPosition(range.location)));
+    cursor.setPosition(int(toDocumentPosition(range.end())), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    insertLogical(cursor, text);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void PlainTextView::replaceAllText(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    // First in the step, so undone last: the caret goes back once the old
+    // text is there.
+    document()->appendUndoItem(new CaretStep(this, selectedRange().location));
+    cursor.select(QTextCursor::Document);
+    insertLogical(cursor, text);
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void PlainTextView::undo()
+{
+    QPlainTextEdit::undo();
+    applyPendingCaret();
+}
+
+void PlainTextView::redo()
+{
+    QPlainTextEdit::redo();
+    applyPendingCaret();
+}
+
+void PlainTextView::applyPendingCaret()
+{
+    if (!m_pendingCaret)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(int(toDocumentPosition(std::min(*m_pendingCaret, length()))));
+    m_pendingCaret.reset();
+    setTextCursor(cursor);
+}
+
+void PlainTextView::applyHighlights(const QList<TextRange> &matches, std::optional<qsizetype> currentIndex)
+{
+    m_matches = matches;
+    m_currentMatch = currentIndex && *currentIndex >= 0 && *currentIndex < matches.size() ? currentIndex : std::nullopt;
+    m_anomalies = anomalyRanges();
+    refreshHighlights();
+}
+
+void PlainTextView::refreshHighlights()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    if (m_matches.isEmpty() && m_anomalies.isEmpty()) {
+        if (!extraSelections().isEmpty())
+            setExtraSelections(selections);
+        return;
+    }
+    const TextRange visible = visibleRange();
+    const auto paint = [&](TextRange range, const QColor &color) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(int(toDocumentPosition(range.location)));
+        selection.cursor.setPosition(int(toDocumentPosition(range.end())), QTextCursor::KeepAnchor);
+        selection.format.setBackground(color);
+        selections.append(selection);
+    };
+    // Only what the viewport shows: painting thousands of marks at once
+    // costs a visible pause.
+    const auto paintVisible = [&](const QList<TextRange> &ranges, qsizetype cap, const QColor &color) {
+        auto it = std::partition_point(ranges.cbegin(), ranges.cend(),
+                                       [&](const TextRange &r) { return r.end() < visible.location; });
+        const auto end = ranges.cbegin() + std::min(cap, ranges.size());
+        for (; it < end && it->location <= visible.end(); ++it)
+            paint(*it, color);
+    };
+    QColor red(Theme::appearance() == Theme::Appearance::dark ? systemRedDark : systemRedLight);
+    red.setAlphaF(anomalyAlpha);
+    paintVisible(m_anomalies, m_anomalies.size(), red);
+    paintVisible(m_matches, highlightCap, Theme::matchHighlight.resolved());
+    if (m_currentMatch) {
+        const TextRange current = m_matches.at(*m_currentMatch);
+        if (current.end() >= visible.location && current.location <= visible.end())
+            paint(current, Theme::currentMatchHighlight.resolved());
+    }
+    setExtraSelections(selections);
+}
+
+void PlainTextView::insertLogical(QTextCursor &cursor, const QString &text)
+{
+    cursor.removeSelectedText();
+    const int start = cursor.position();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isLineBreak(text.at(i)))
+            continue;
+        cursor.insertText(text.sliced(from, i - from));
+        // A line break typed inside a display block must not take over the
+        // block's mark: it ends the line.
+        if (i < text.size())
+            cursor.insertBlock(QTextBlockFormat());
+        from = i + 1;
+    }
+    splitLongBlocks(document()->findBlock(start), cursor.block());
+}
+
+void PlainTextView::splitLongBlocks(QTextBlock first, const QTextBlock &last)
+{
+    QTextCursor end(last);
+    end.movePosition(QTextCursor::EndOfBlock);
+    for (QTextBlock block = first; block.isValid() && block.position() <= end.position(); block = block.next()) {
+        if (block.length() - 1 <= LongLineSplitter::longLine)
+            continue;
+        const QList<qsizetype> cuts = LongLineSplitter::cutPoints(block.text());
+        const int start = block.position();
+        QTextCursor cursor(document());
+        for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
+            cursor.setPosition(int(start + *cut));
+            cursor.insertBlock(continuationFormat());
+        }
+    }
+}
+
+void PlainTextView::splitAfterTyping()
+{
+    if (!m_typedRange)
+        return;
+    const auto [from, to] = *m_typedRange;
+    m_typedRange.reset();
+    const QTextBlock first = document()->findBlock(int(from));
+    const QTextBlock last = document()->findBlock(int(to));
+    bool tooLong = false;
+    for (QTextBlock block = first; block.isValid() && !tooLong; block = block.next()) {
+        tooLong = block.length() - 1 > LongLineSplitter::longLine;
+        if (block == last)
+            break;
+    }
+    if (!tooLong)
+        return;
+    // Part of the same undo step as the typing that made the line long.
+    QTextCursor cursor(document());
+    cursor.joinPreviousEditBlock();
+    splitLongBlocks(first, last);
+    cursor.endEditBlock();
+}
+
+void PlainTextView::onContentsChange(int position, int removed, int added)
+{
+    Q_UNUSED(removed);
+    if (m_displayOnly || m_loading)
+        return;
+    // The widget may report a range that runs one past the end; the lengths
+    // say what really changed.
+    const qsizetype newLength = document()->characterCount() - 1;
+    const qsizetype delta = newLength - m_documentLength;
+    m_documentLength = newLength;
+    const qsizetype addedUnits = std::clamp<qsizetype>(added, 0, newLength - position);
+    const qsizetype removedUnits = std::max<qsizetype>(addedUnits - delta, 0);
+
+    const QTextBlock first = document()->findBlock(position);
+    const QTextBlock last = document()->findBlock(int(position + addedUnits));
+    QList<qsizetype> found;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (block.position() > 0 && continuesLine(block))
+            found.append(block.position() - 1);
+        if (block == last)
+            break;
+    }
+    const qsizetype droppedBreaks =
+        m_breaks.apply(position, removedUnits, addedUnits, first.position() - 1, last.position() - 1, found);
+    const qsizetype addedBreaks = m_breaks.countIn(position, position + addedUnits);
+    const qsizetype logicalAdded = addedUnits - addedBreaks;
+    const qsizetype logicalRemoved = removedUnits - droppedBreaks;
+
+    const auto [typedFrom, typedTo] = m_typedRange.value_or(std::pair<qsizetype, qsizetype> {position, position});
+    m_typedRange = {std::min<qsizetype>(typedFrom, position), std::max<qsizetype>(typedTo, position + addedUnits)};
+
+    Q_EMIT contentsEdited(TextRange {m_breaks.toLogical(position), logicalAdded}, logicalAdded - logicalRemoved);
+    Q_EMIT textDidChange();
+    if (m_pendingCaret)
+        QMetaObject::invokeMethod(this, &PlainTextView::applyPendingCaret, Qt::QueuedConnection);
+}
+
+bool PlainTextView::event(QEvent *event)
+{
+    // Left unaccepted, the key reaches the application's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && isApplicationKey(static_cast<QKeyEvent *>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void PlainTextView::keyPressEvent(QKeyEvent *event)
+{
+    m_typedRange.reset();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape) {
+        onEscape();
+        event->accept();
+        return;
+    }
+    if (isApplicationKey(event)) {
+        event->ignore();
+        return;
+    }
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        event->matches(QKeySequence::Undo) ? undo() : redo();
+        event->accept();
+        return;
+    }
+    // Return and Shift+Return both end the line with a line feed.
+    if (!isReadOnly()
+        && (event->matches(QKeySequence::InsertParagraphSeparator)
+            || event->matches(QKeySequence::InsertLineSeparator))) {
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        cursor.insertBlock(QTextBlockFormat());
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return;
+    }
+    if (m_breaks.count() > 0 && handleKeyAtDisplayBreak(event))
+        return;
+    QPlainTextEdit::keyPressEvent(event);
+    splitAfterTyping();
+}
+
+bool PlainTextView::handleKeyAtDisplayBreak(QKeyEvent *event)
+{
+    QTextCursor cursor = textCursor();
+    const int position = cursor.position();
+    const qsizetype logical = toLogicalPosition(position);
+    const bool editing = !isReadOnly() && !cursor.hasSelection();
+    if (editing && event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)
+        && cursor.atBlockStart() && continuesLine(cursor.block())) {
+        cursor.setPosition(int(toDocumentPosition(logical)));
+        cursor.deletePreviousChar();
+    } else if (editing && event->matches(QKeySequence::Delete) && cursor.atBlockEnd()
+               && continuesLine(cursor.block().next())) {
+        cursor.setPosition(int(m_breaks.toDocumentAfter(logical)));
+        cursor.deleteChar();
+    } else if (isCharacterMove(event)) {
+        // A step that only crossed a display break takes one more.
+        int before = position;
+        QPlainTextEdit::keyPressEvent(event);
+        while (textCursor().position() != before && toLogicalPosition(textCursor().position()) == logical) {
+            before = textCursor().position();
+            QPlainTextEdit::keyPressEvent(event);
+        }
+        return true;
+    } else {
+        return false;
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return true;
+}
+
+void PlainTextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    m_typedRange.reset();
+    QPlainTextEdit::inputMethodEvent(event);
+    splitAfterTyping();
+}
+
+void PlainTextView::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!m_showInvisibles)
+        return;
+    QPainter painter(viewport());
+    InvisiblesPainter::paint(painter, visibleBlocks(), viewport()->height());
+}
+
+void PlainTextView::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    refreshHighlights();
+}
+
+QMimeData *PlainTextView::createMimeDataFromSelection() const
+{
+    // The text as the models see it: display breaks left out, no-break
+    // spaces and line separators kept.
+    auto *data = new QMimeData;
+    data->setText(logicalText(selectedRange()));
+    return data;
+}
+
+bool PlainTextView::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || source->hasHtml() || source->hasUrls()
+        || source->hasFormat(QStringLiteral("text/rtf")) || source->hasFormat(QStringLiteral("application/rtf"));
+}
+
+void PlainTextView::insertFromMimeData(const QMimeData *source)
+{
+    readSelection(*source);
+}

@@ -1,0 +1,169 @@
+#pragma once
+
+#include "HiddenBreaks.h"
+#include "PastePipeline.h"
+#include "app/EditorTextView.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
+#include <optional>
+
+class SpacedDocumentLayout;
+
+// The one text view of the application: plain text in one monospaced font,
+// lines 1.5 apart, everything from outside cleaned to plain text on its way
+// in, find matches and suspicious invisible characters painted as display-only
+// backgrounds.
+//
+// The text the models see (logical) can differ from the widget's document: a
+// line longer than LongLineSplitter::longLine is held in several display
+// blocks, each after the first marked as continuing the line. Positions in the
+// EditorTextView interface and in the signals are logical; the widget's own
+// (QTextCursor, QTextBlock) are document positions, converted with
+// toDocumentPosition() and toLogicalPosition().
+class PlainTextView : public QPlainTextEdit, public EditorTextView
+{
+    Q_OBJECT
+
+public:
+    // The anomalies are not searched in texts of this many units or more.
+    static constexpr qsizetype anomalyScanLimit = 2'000'000;
+    // At most this many find matches are painted at once.
+    static constexpr qsizetype highlightCap = 5000;
+
+    // A block shown in the viewport, with its rectangle there.
+    struct VisibleBlock
+    {
+        QTextBlock block;
+        QRectF rect;
+    };
+
+    explicit PlainTextView(QWidget *parent = nullptr);
+    ~PlainTextView() override;
+
+    // Font, line height, insets, colours, caret, selection colour, undo, no
+    // rich text. Called once right after creation by whoever builds the view.
+    void applyPlainConfiguration();
+
+    // Run instead of anything else when Escape is pressed; nothing happens
+    // on Escape while it is empty.
+    std::function<void()> onEscape;
+
+    bool showInvisibles() const { return m_showInvisibles; }
+    void setShowInvisibles(bool show);
+
+    // A load: replaces the whole text without an edit (no textDidChange, no
+    // undo step), the caret at 0, scrolled to the top, undo history cleared.
+    void setDocumentText(const QString &text);
+
+    // The one way display-only formats (syntax colours) reach a block: they
+    // replace the block's layout formats and the block is laid out again,
+    // without any edit, undo step or textDidChange.
+    void setDisplayFormats(const QTextBlock &block, const QList<QTextLayout::FormatRange> &formats);
+
+    qsizetype toDocumentPosition(qsizetype logical) const;
+    qsizetype toLogicalPosition(qsizetype documentPosition) const;
+    // The logical text of `range` (LF line breaks, display breaks left out).
+    QString logicalText(TextRange range) const;
+    // The logical range of the blocks in the viewport.
+    TextRange visibleRange() const;
+    QList<VisibleBlock> visibleBlocks() const;
+    // Whether `block` continues the line of the block before it.
+    static bool continuesLine(const QTextBlock &block);
+    qreal linePitch() const;
+    qreal lineBoxTop(const QTextBlock &block, int line) const;
+
+    // Reserves `width` at the left of the viewport for a gutter.
+    void setGutterWidth(int width);
+
+    static std::optional<QString> plainString(const QMimeData &data);
+    static QString normalize(const QString &text);
+    // Inserts what `data` yields at the selection as one step, like typing,
+    // then lets the application sniff the language; false when it yields
+    // nothing, and then nothing changes.
+    bool readSelection(const QMimeData &data);
+
+    QList<TextRange> anomalyRanges() const;
+
+    // EditorTextView
+    QObject *viewObject() override { return this; }
+    QString string() const override;
+    qsizetype length() const override;
+    std::optional<ScrollGeometry> scrollGeometry() const override;
+    void scrollToOffset(double y) override;
+    TextRange selectedRange() const override;
+    void selectRange(qsizetype start, qsizetype length) override;
+    void scrollRangeToVisible(qsizetype start, qsizetype length) override;
+    void focusView() override;
+    bool isEditable() const override;
+    bool hasWindow() const override;
+    void insertText(const QString &text, TextRange range) override;
+    void replaceAllText(const QString &text) override;
+    void applyHighlights(const QList<TextRange> &matches, std::optional<qsizetype> currentIndex) override;
+
+public Q_SLOTS:
+    void pasteAsPlainText();
+    void pasteAsRichText();
+    // The inherited undo and redo, followed by the caret that a whole-text
+    // replacement put aside for them.
+    void undo();
+    void redo();
+
+Q_SIGNALS:
+    // After every edit of the user or of the application; never for a load,
+    // colouring or highlights.
+    void textDidChange();
+    // After every change of the logical text, loads included: `edited` is
+    // the changed range in the new text, `delta` the new length less the old.
+    void contentsEdited(TextRange edited, qsizetype delta);
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    class CaretStep;
+
+    void onContentsChange(int position, int removed, int added);
+    // The logical form of document text that starts at document position
+    // `from`.
+    QString fromDocumentText(const QString &raw, qsizetype from) const;
+    void applyColors();
+    void refreshHighlights();
+    // Inserts `text` at `cursor` (replacing its selection) with LF as real
+    // line breaks and the long lines of the result held in display blocks.
+    void insertLogical(QTextCursor &cursor, const QString &text);
+    // Holds each line longer than the bound among the blocks from `first` to
+    // `last` in display blocks.
+    void splitLongBlocks(QTextBlock first, const QTextBlock &last);
+    void splitAfterTyping();
+    void rebuildHiddenBreaks();
+    void applyPendingCaret();
+    // Handles the keys whose meaning changes at a display break; true when
+    // the key was handled.
+    bool handleKeyAtDisplayBreak(QKeyEvent *event);
+    static std::optional<PastePipeline::Cleanup> cleanup();
+
+    SpacedDocumentLayout *m_layout = nullptr;
+    HiddenBreaks m_breaks;
+    qsizetype m_documentLength = 0;
+    bool m_loading = false;
+    bool m_displayOnly = false;
+    bool m_showInvisibles = false;
+    // The document range that the latest typing changed, checked for lines
+    // that grew past the bound.
+    std::optional<std::pair<qsizetype, qsizetype>> m_typedRange;
+    std::optional<qsizetype> m_pendingCaret;
+    QList<TextRange> m_matches;
+    std::optional<qsizetype> m_currentMatch;
+    QList<TextRange> m_anomalies;
+};
