@@ -3,7 +3,9 @@
 #include "app/AppTestSupport.h"
 #include "support/TestEnvironment.h"
 
+#include "editor/PlainTextView.h"
 #include "editor/Theme.h"
+#include "support/FileFixtures.h"
 #include "ui/FindPanelView.h"
 
 #include <QAbstractButton>
@@ -20,17 +22,23 @@ using namespace ViewTestSupport;
 
 namespace {
 
+const QString text = QStringLiteral("Кот и кот, и ещё КОТ.\nСобака.");
+
+// The find bar over a real text view, as the window stacks them.
 class FindPanelViewTest : public testing::Test
 {
 protected:
     FindPanelViewTest()
     {
-        view.text = QStringLiteral("Кот и кот, и ещё КОТ.\nСобака.");
-        model.setTextView(&view);
+        editor.applyPlainConfiguration();
+        editor.setDocumentText(text);
+        model.setTextView(&editor);
         auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
         layout->addWidget(&bar);
-        layout->addStretch(1);
-        window.resize(640, 100);
+        layout->addWidget(&editor, 1);
+        window.resize(640, 240);
         window.show();
     }
     ~FindPanelViewTest() override { setAppearance(AppearanceMode::light); }
@@ -70,9 +78,9 @@ protected:
 
     std::unique_ptr<AppState> state = makeState();
     FindModel &model = state->findModel();
-    TestTextView view;
-    QWidget window; // the bar lives inside the main window
-    FindPanelView bar {model, &window};
+    QWidget window;
+    FindPanelView bar {model};
+    PlainTextView editor;
 };
 
 TEST_F(FindPanelViewTest, ShowingTheBarFocusesTheSearchFieldAndTypingSearchesOnceAfterAPause)
@@ -110,7 +118,7 @@ TEST_F(FindPanelViewTest, ReturnAndShiftReturnStepThroughTheMatches)
     for (const auto &step : steps) {
         press(searchField(), Qt::Key_Return, step.modifiers);
         EXPECT_EQ(counter(), QString::fromUtf8(step.counter));
-        EXPECT_EQ(view.selection.first, step.selected);
+        EXPECT_EQ(editor.selectedRange(), (TextRange {step.selected, 3}));
     }
     button(QStringLiteral("Следующее"))->click();
     EXPECT_EQ(counter(), QStringLiteral("1 из 3"));
@@ -161,27 +169,52 @@ TEST_F(FindPanelViewTest, TheReplaceRowComesAndGoesWithTheReplaceMode)
     EXPECT_EQ(window.focusWidget(), searchField());
 }
 
-TEST_F(FindPanelViewTest, ReplacingChangesTheTextButNotOfAReadOnlyDocument)
+TEST_F(FindPanelViewTest, ReplacingChangesTheTextOneMatchOrAllAtOnce)
 {
     model.setQuery(QStringLiteral("кот"));
     model.show(true);
     typeText(*replaceField(), QStringLiteral("пёс"));
     EXPECT_EQ(model.replacement(), QStringLiteral("пёс"));
 
-    view.editable = false;
+    press(replaceField(), Qt::Key_Return);
+    EXPECT_EQ(editor.string(), QStringLiteral("пёс и кот, и ещё КОТ.\nСобака.")) << "the first match, with none current";
+    EXPECT_EQ(counter(), QStringLiteral("1 из 2"));
+    button(QStringLiteral("Заменить все"))->click();
+    EXPECT_EQ(editor.string(), QStringLiteral("пёс и пёс, и ещё пёс.\nСобака."));
+    EXPECT_EQ(counter(), QStringLiteral("0"));
+    editor.undo();
+    EXPECT_EQ(editor.string(), QStringLiteral("пёс и кот, и ещё КОТ.\nСобака.")) << "replacing all is one step";
+}
+
+// With the small thresholds a file of more than 128 bytes is read-only.
+TEST_F(FindPanelViewTest, InAReadOnlyDocumentFindingWorksAndReplacingDoesNothing)
+{
+    QByteArray bytes = text.toUtf8();
+    while (bytes.size() <= 128)
+        bytes += "\nкот";
+    const QString path = FileFixtures::writeFile(TestEnvironment::scratch() + QStringLiteral("/large.txt"), bytes);
+    state->openFile(path);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    ASSERT_TRUE(state->isReadOnly());
+    // What the editor's bridge does with a load.
+    editor.setDocumentText(state->currentText());
+    editor.setReadOnly(state->isReadOnly());
+    const QString shown = editor.string();
+
+    model.setQuery(QStringLiteral("кот"));
+    model.setReplacement(QStringLiteral("пёс"));
+    model.show(true);
+    const QString matches = counter();
+    press(searchField(), Qt::Key_Return);
+    EXPECT_EQ(counter(), QStringLiteral("1 из %1").arg(matches));
     button(QStringLiteral("Заменить"))->click();
     button(QStringLiteral("Заменить все"))->click();
     press(replaceField(), Qt::Key_Return);
-    EXPECT_EQ(view.text, QStringLiteral("Кот и кот, и ещё КОТ.\nСобака."));
-    EXPECT_EQ(view.edits, 0);
-
-    view.editable = true;
-    press(replaceField(), Qt::Key_Return);
-    EXPECT_EQ(view.text, QStringLiteral("пёс и кот, и ещё КОТ.\nСобака.")) << "the first match, with none current";
-    EXPECT_EQ(counter(), QStringLiteral("1 из 2"));
-    button(QStringLiteral("Заменить все"))->click();
-    EXPECT_EQ(view.text, QStringLiteral("пёс и пёс, и ещё пёс.\nСобака."));
-    EXPECT_EQ(counter(), QStringLiteral("0"));
+    EXPECT_EQ(editor.string(), shown);
+    EXPECT_FALSE(editor.document()->isUndoAvailable());
+    EXPECT_FALSE(state->isDirty());
+    TestEnvironment::spin(200);
+    EXPECT_EQ(FileFixtures::readFile(path), bytes);
 }
 
 TEST_F(FindPanelViewTest, EscOrTheCloseButtonHidesTheBar)
@@ -208,6 +241,7 @@ TEST_F(FindPanelViewTest, TheBarIsDrawnInTheThemesPanelColour)
         const QImage image = saveScreenshot(bar, QStringLiteral("find-bar-%1").arg(AppearanceModes::rawValue(mode)));
         EXPECT_TRUE(near(image.pixelColor(3, 3), Theme::panel.resolved()));
         EXPECT_EQ(counter(), QStringLiteral("1 из 3"));
+        saveScreenshot(window, QStringLiteral("find-bar-over-the-editor-%1").arg(AppearanceModes::rawValue(mode)));
     }
 }
 
