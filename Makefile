@@ -2,14 +2,17 @@
 # make test   installs, builds and runs every test, then the unit tests again
 #             under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  builds and runs the benchmarks
+# make install  builds and installs the program, its desktop entry and its
+#               icon under PREFIX (default ~/.local)
 
 JOBS ?= $(shell nproc)
+PREFIX ?= $(HOME)/.local
 TEST_JOBS ?= 8
 RELEASE := build/release
 SANITIZE := build/sanitize
 BENCH := build/bench
 
-.PHONY: all bootstrap build run test test-release test-sanitize bench clean
+.PHONY: all bootstrap build run install test test-release test-sanitize bench clean
 
 all: build
 
@@ -22,6 +25,9 @@ build: bootstrap
 
 run: build
 	$(RELEASE)/src/shell/mossvane
+
+install: build
+	cmake --install $(RELEASE) --prefix "$(PREFIX)"
 
 test: test-release test-sanitize
 

@@ -67,9 +67,8 @@ qsizetype indexOf(const QString &ext)
 QString renamed(const QString &name, const Option &option)
 {
     QString base = name;
-    // A leading dot starts a hidden name, not an extension, and a trailing
-    // one has nothing after it.
-    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0 && dot < name.size() - 1)
+    // A leading dot starts a hidden name, not an extension.
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
         base.truncate(dot);
     return option.ext ? base + u'.' + *option.ext : base;
 }

@@ -20,7 +20,9 @@ qsizetype nextCut(QStringView line, qsizetype start)
         if (before == u' ' || before == u'\t')
             return at;
     }
-    qsizetype at = hardEnd;
+    // Without a blank the widget breaks the block anywhere, which costs the
+    // more the longer it is: such blocks are kept at the shorter length.
+    qsizetype at = start + minimumBlock;
     while (at > start + 1 && joinsPrevious(line, at))
         --at;
     return at;

@@ -13,7 +13,8 @@ namespace LongLineSplitter {
 constexpr qsizetype longLine = 16384;
 // A display block holds at most this many units...
 constexpr qsizetype blockLength = 4096;
-// ...and is cut after a blank when one lies at or after this many.
+// ...and is cut after a blank when one lies at or after this many, else at
+// this many.
 constexpr qsizetype minimumBlock = 2048;
 
 // The offsets in `line` at which display blocks begin (never 0), in order;

@@ -30,10 +30,10 @@ bool isEmojiCharacter(QStringView cluster)
     return false;
 }
 
-// Appends `segment` with its line breaks made LF and its invisible characters
-// dropped or made spaces. A CR LF pair never straddles two segments: it is
-// one grapheme cluster.
-void appendCleaned(QString &out, QStringView segment, bool keepJoiners)
+// Writes `segment` at `out` with its line breaks made LF and its invisible
+// characters dropped or made spaces; no unit becomes more than one. A CR LF
+// pair never straddles two segments: it is one grapheme cluster.
+char16_t *writeCleaned(char16_t *out, QStringView segment, bool keepJoiners)
 {
     const qsizetype size = segment.size();
     for (qsizetype i = 0; i < size; ++i) {
@@ -42,14 +42,14 @@ void appendCleaned(QString &out, QStringView segment, bool keepJoiners)
         case u'\r':
             if (i + 1 < size && segment[i + 1] == u'\n')
                 ++i;
-            out.append(u'\n');
+            *out++ = u'\n';
             continue;
         case u'\u2028':
         case u'\u2029':
-            out.append(u'\n');
+            *out++ = u'\n';
             continue;
         case u'\u00A0':
-            out.append(u' ');
+            *out++ = u' ';
             continue;
         case u'\u00AD':
         case u'\uFEFF':
@@ -60,34 +60,37 @@ void appendCleaned(QString &out, QStringView segment, bool keepJoiners)
         if (c >= maskedBlockStart && c <= maskedBlockEnd) {
             const quint64 bit = quint64(1) << (c - maskedBlockStart);
             if (becomesSpaceMask & bit) {
-                out.append(u' ');
+                *out++ = u' ';
                 continue;
             }
             if ((droppedMask & bit) && !(c == zeroWidthJoiner && keepJoiners))
                 continue;
         }
-        out.append(QChar(c));
+        *out++ = c;
     }
+    return out;
 }
 
 QString cleanedCharacters(const QString &text)
 {
-    QString out;
-    out.reserve(text.size());
+    QString cleaned(text.size(), Qt::Uninitialized);
+    char16_t *const begin = reinterpret_cast<char16_t *>(cleaned.data());
+    char16_t *out = begin;
     // Whether a character is an emoji decides only the fate of its joiners,
     // so a text without any needs no walk by characters.
     if (!text.contains(QChar(zeroWidthJoiner))) {
-        appendCleaned(out, text, false);
-        return out;
+        out = writeCleaned(out, text, false);
+    } else {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        qsizetype start = 0;
+        for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
+            const QStringView cluster = QStringView(text).sliced(start, end - start);
+            out = writeCleaned(out, cluster, cluster.contains(QChar(zeroWidthJoiner)) && isEmojiCharacter(cluster));
+            start = end;
+        }
     }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end > 0; end = finder.toNextBoundary()) {
-        const QStringView cluster = QStringView(text).sliced(start, end - start);
-        appendCleaned(out, cluster, cluster.contains(QChar(zeroWidthJoiner)) && isEmojiCharacter(cluster));
-        start = end;
-    }
-    return out;
+    cleaned.truncate(out - begin);
+    return cleaned;
 }
 
 void straightenQuotes(QString &text)

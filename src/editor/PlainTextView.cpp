@@ -1,6 +1,7 @@
 #include "PlainTextView.h"
 
 #include "InvisiblesPainter.h"
+#include "LineNumberRulerView.h"
 #include "LongLineSplitter.h"
 #include "SpacedDocumentLayout.h"
 #include "Theme.h"
@@ -8,6 +9,7 @@
 #include "app/EditorSettings.h"
 
 #include <QAbstractUndoItem>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -28,6 +30,7 @@ constexpr int continuationProperty = QTextFormat::UserProperty + 1;
 constexpr quint32 systemRedLight = 0xFF3B30;
 constexpr quint32 systemRedDark = 0xFF453A;
 constexpr qreal anomalyAlpha = 0.3;
+constexpr int caretWidth = 1;
 
 QTextBlockFormat continuationFormat()
 {
@@ -110,6 +113,15 @@ PlainTextView::PlainTextView(QWidget *parent)
     m_layout = new SpacedDocumentLayout(document);
     document->setDocumentLayout(m_layout);
     setDocument(document);
+    // The widget inverts the pixels under its caret; the view draws its own
+    // in the accent colour.
+    setCursorWidth(0);
+    m_caretTimer.setInterval(std::max(QApplication::cursorFlashTime() / 2, 1));
+    connect(&m_caretTimer, &QTimer::timeout, this, [this] {
+        m_caretOn = !m_caretOn;
+        updateCaret();
+    });
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &PlainTextView::restartCaret);
     connect(document, &QTextDocument::contentsChange, this, &PlainTextView::onContentsChange);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy != 0)
@@ -119,7 +131,12 @@ PlainTextView::PlainTextView(QWidget *parent)
         connect(theme, &Theme::appearanceChanged, this, &PlainTextView::applyColors);
 }
 
-PlainTextView::~PlainTextView() = default;
+PlainTextView::~PlainTextView()
+{
+    // A gutter reads the view while it hides: it goes while the view is
+    // still whole.
+    qDeleteAll(findChildren<LineNumberRulerView *>(Qt::FindDirectChildrenOnly));
+}
 
 void PlainTextView::applyPlainConfiguration()
 {
@@ -195,7 +212,6 @@ void PlainTextView::setDocumentText(const QString &text)
     m_breaks.reset(breaks);
     m_documentLength = document()->characterCount() - 1;
     m_loading = false;
-    m_typedRange.reset();
     m_pendingCaret.reset();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
@@ -563,27 +579,23 @@ void PlainTextView::splitLongBlocks(QTextBlock first, const QTextBlock &last)
     }
 }
 
-void PlainTextView::splitAfterTyping()
+void PlainTextView::typeSplitting(const std::function<void()> &typing, qsizetype typed)
 {
-    if (!m_typedRange)
+    const QTextBlock block = textCursor().block();
+    const qsizetype reach = block.length() + std::max(block.previous().length(), block.next().length()) + typed;
+    if (reach <= LongLineSplitter::longLine) {
+        typing();
         return;
-    const auto [from, to] = *m_typedRange;
-    m_typedRange.reset();
-    const QTextBlock first = document()->findBlock(int(from));
-    const QTextBlock last = document()->findBlock(int(to));
-    bool tooLong = false;
-    for (QTextBlock block = first; block.isValid() && !tooLong; block = block.next()) {
-        tooLong = block.length() - 1 > LongLineSplitter::longLine;
-        if (block == last)
-            break;
     }
-    if (!tooLong)
-        return;
-    // Part of the same undo step as the typing that made the line long.
-    QTextCursor cursor(document());
-    cursor.joinPreviousEditBlock();
-    splitLongBlocks(first, last);
-    cursor.endEditBlock();
+    // Typing that may leave the caret's line longer than the bound is one
+    // undo step with the split that follows it.
+    QTextCursor step(document());
+    step.beginEditBlock();
+    typing();
+    const QTextBlock typedBlock = textCursor().block();
+    if (typedBlock.length() - 1 > LongLineSplitter::longLine)
+        splitLongBlocks(typedBlock, typedBlock);
+    step.endEditBlock();
 }
 
 void PlainTextView::onContentsChange(int position, int removed, int added)
@@ -614,9 +626,6 @@ void PlainTextView::onContentsChange(int position, int removed, int added)
     const qsizetype logicalAdded = addedUnits - addedBreaks;
     const qsizetype logicalRemoved = removedUnits - droppedBreaks;
 
-    const auto [typedFrom, typedTo] = m_typedRange.value_or(std::pair<qsizetype, qsizetype> {position, position});
-    m_typedRange = {std::min<qsizetype>(typedFrom, position), std::max<qsizetype>(typedTo, position + addedUnits)};
-
     Q_EMIT contentsEdited(TextRange {m_breaks.toLogical(position), logicalAdded}, logicalAdded - logicalRemoved);
     Q_EMIT textDidChange();
     if (m_pendingCaret)
@@ -635,7 +644,6 @@ bool PlainTextView::event(QEvent *event)
 
 void PlainTextView::keyPressEvent(QKeyEvent *event)
 {
-    m_typedRange.reset();
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape) {
         onEscape();
         event->accept();
@@ -666,8 +674,7 @@ void PlainTextView::keyPressEvent(QKeyEvent *event)
     }
     if (m_breaks.count() > 0 && handleKeyAtDisplayBreak(event))
         return;
-    QPlainTextEdit::keyPressEvent(event);
-    splitAfterTyping();
+    typeSplitting([&] { QPlainTextEdit::keyPressEvent(event); }, event->text().size());
 }
 
 bool PlainTextView::handleKeyAtDisplayBreak(QKeyEvent *event)
@@ -704,18 +711,52 @@ bool PlainTextView::handleKeyAtDisplayBreak(QKeyEvent *event)
 
 void PlainTextView::inputMethodEvent(QInputMethodEvent *event)
 {
-    m_typedRange.reset();
-    QPlainTextEdit::inputMethodEvent(event);
-    splitAfterTyping();
+    typeSplitting([&] { QPlainTextEdit::inputMethodEvent(event); }, event->commitString().size());
 }
 
 void PlainTextView::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
-    if (!m_showInvisibles)
-        return;
     QPainter painter(viewport());
-    InvisiblesPainter::paint(painter, visibleBlocks(), viewport()->height());
+    if (m_showInvisibles)
+        InvisiblesPainter::paint(painter, visibleBlocks(), viewport()->height());
+    if (m_caretOn && hasFocus() && !isReadOnly() && !textCursor().hasSelection())
+        painter.fillRect(caretRect(), Theme::accent.resolved());
+}
+
+QRect PlainTextView::caretRect() const
+{
+    const QRect rect = cursorRect();
+    return QRect(rect.left(), rect.top(), caretWidth, rect.height());
+}
+
+void PlainTextView::updateCaret()
+{
+    viewport()->update(m_caretArea);
+    m_caretArea = caretRect().adjusted(-1, 0, 1, 0);
+    viewport()->update(m_caretArea);
+}
+
+void PlainTextView::restartCaret()
+{
+    m_caretOn = true;
+    if (QApplication::cursorFlashTime() > 0)
+        m_caretTimer.start();
+    updateCaret();
+}
+
+void PlainTextView::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    restartCaret();
+}
+
+void PlainTextView::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    m_caretTimer.stop();
+    m_caretOn = false;
+    updateCaret();
 }
 
 void PlainTextView::resizeEvent(QResizeEvent *event)

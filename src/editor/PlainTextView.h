@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -125,6 +126,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
@@ -145,9 +148,11 @@ private:
     // Holds each line longer than the bound among the blocks from `first` to
     // `last` in display blocks.
     void splitLongBlocks(QTextBlock first, const QTextBlock &last);
-    void splitAfterTyping();
-    void rebuildHiddenBreaks();
+    void typeSplitting(const std::function<void()> &typing, qsizetype typed);
     void applyPendingCaret();
+    QRect caretRect() const;
+    void updateCaret();
+    void restartCaret();
     // Handles the keys whose meaning changes at a display break; true when
     // the key was handled.
     bool handleKeyAtDisplayBreak(QKeyEvent *event);
@@ -159,10 +164,10 @@ private:
     bool m_loading = false;
     bool m_displayOnly = false;
     bool m_showInvisibles = false;
-    // The document range that the latest typing changed, checked for lines
-    // that grew past the bound.
-    std::optional<std::pair<qsizetype, qsizetype>> m_typedRange;
     std::optional<qsizetype> m_pendingCaret;
+    QTimer m_caretTimer;
+    bool m_caretOn = false;
+    QRect m_caretArea;
     QList<TextRange> m_matches;
     std::optional<qsizetype> m_currentMatch;
     QList<TextRange> m_anomalies;

@@ -49,29 +49,36 @@ const std::array<char16_t, 128> &table(CodePages::Page page)
     return page == CodePages::Page::windows1251 ? windows1251 : windows1252;
 }
 
+// The character of `byte`, 0 when the code page leaves it undefined.
+char16_t mapped(const std::array<char16_t, 128> &upperHalf, uchar byte)
+{
+    return byte < 0x80 ? char16_t(byte) : upperHalf[byte - 0x80];
+}
+
 } // namespace
 
 namespace CodePages {
 
 std::optional<char16_t> character(Page page, uchar byte)
 {
-    if (byte < 0x80)
-        return byte;
-    const char16_t mapped = table(page)[byte - 0x80];
-    if (mapped == 0)
+    const char16_t c = mapped(table(page), byte);
+    if (c == 0 && byte != 0)
         return std::nullopt;
-    return mapped;
+    return c;
 }
 
 std::optional<QString> decode(QByteArrayView bytes, Page page)
 {
+    // One table lookup per byte and nothing else in the loop: it decides how
+    // fast a Windows-1251 file opens.
+    const std::array<char16_t, 128> &upperHalf = table(page);
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (const char byte : bytes) {
-        const std::optional<char16_t> mapped = character(page, static_cast<uchar>(byte));
-        if (!mapped)
+        const char16_t c = mapped(upperHalf, static_cast<uchar>(byte));
+        if (c == 0 && byte != 0)
             return std::nullopt;
-        *out++ = *mapped;
+        *out++ = c;
     }
     return text;
 }

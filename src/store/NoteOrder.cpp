@@ -1,25 +1,8 @@
 #include "NoteOrder.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "StandardOrder.h"
 
 #include <algorithm>
-
-namespace {
-
-QCollator folderCollator()
-{
-    // Numeric collation does nothing in the C locale.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
-
-} // namespace
 
 namespace NoteOrder {
 
@@ -31,9 +14,7 @@ void sortNewestFirst(QList<Note> &notes)
 
 void sortFolders(QStringList &folders)
 {
-    const QCollator collator = folderCollator();
-    std::stable_sort(folders.begin(), folders.end(),
-                     [&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+    StandardOrder::sort(folders);
 }
 
 } // namespace NoteOrder

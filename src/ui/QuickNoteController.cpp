@@ -4,8 +4,6 @@
 #include "store/UnicodeText.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -38,7 +36,15 @@ void QuickNoteController::closeForQuit()
 void QuickNoteController::show()
 {
     auto *panel = new QuickNotePanel;
-    auto *view = new QPlainTextEdit(panel);
+    auto *view = new PlainTextView(panel);
+    view->applyPlainConfiguration();
+    view->setShowInvisibles(true);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const QPointer<QuickNotePanel> weakPanel(panel);
+    view->onEscape = [weakPanel] {
+        if (weakPanel)
+            weakPanel->close();
+    };
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view);
@@ -53,8 +59,11 @@ void QuickNoteController::show()
     m_panel = panel;
     m_textView = view;
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        panel->move(screen->availableGeometry().center() - panel->rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), panel->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        panel->move(frame.topLeft());
+    }
     panel->show();
     panel->raise();
     panel->activateWindow();
@@ -63,7 +72,7 @@ void QuickNoteController::show()
 
 bool QuickNoteController::windowWillClose()
 {
-    const QString text = m_textView ? m_textView->document()->toRawText().replace(QChar(0x2029), u'\n') : QString();
+    const QString text = m_textView ? m_textView->string() : QString();
     AppState *state = AppState::shared();
     if (UnicodeText::trimmedWhitespaceAndNewlines(text).isEmpty() || !state)
         return true;

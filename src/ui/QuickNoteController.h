@@ -8,7 +8,8 @@
 
 #include <optional>
 
-#include <QPlainTextEdit>
+#include "editor/PlainTextView.h"
+
 
 // The quick note: a floating panel with a text view of its own; when it
 // closes, its text (unless blank) becomes a new note in the notes root,
@@ -28,7 +29,7 @@ public:
     void closeForQuit();
 
     QuickNotePanel *panel() const { return m_panel; }
-    QPlainTextEdit *textView() const { return m_textView; }
+    PlainTextView *textView() const { return m_textView; }
 
 private:
     void show();
@@ -36,7 +37,7 @@ private:
     bool windowWillClose();
 
     QPointer<QuickNotePanel> m_panel;
-    QPointer<QPlainTextEdit> m_textView;
+    QPointer<PlainTextView> m_textView;
     bool m_quitting = false;
     // The note made for a text whose write failed, written on the next try.
     std::optional<QUuid> m_unsavedNoteID;

@@ -6,6 +6,7 @@ QuickNotePanel::QuickNotePanel(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(tr("Quick Note"));
     resize(600, 400);
 }
 

@@ -9,8 +9,9 @@ APP="$1"
 e2e_start_window_manager
 "$APP" 2>"$E2E_ROOT/stderr" &
 APP_PID=$!
-e2e_wait_for_window "Mossvane"
-wmctrl -c "Mossvane"
+# A first run opens a new empty note, and the window is titled after it.
+e2e_wait_for_window "Untitled"
+wmctrl -c "Untitled"
 tries=100
 while kill -0 "$APP_PID" 2>/dev/null && [ "$tries" -gt 0 ]; do
     sleep 0.1

@@ -284,3 +284,17 @@ TEST(NoteFileOperations, ANoteTheTrashRefusesStaysListedWithItsFile)
     EXPECT_EQ(store.note(note.id), note);
     EXPECT_EQ(readFile(note.url), "Plan");
 }
+
+TEST(NoteFileOperations, ASaveThatCannotWriteTellsTheCallerWhy)
+{
+    NoteStore store(shortDelays());
+    const Note note = store.createNote();
+    ASSERT_TRUE(QDir(store.folderURL()).removeRecursively());
+
+    const std::optional<QString> failure = store.save(QStringLiteral("Plan"), note.id);
+
+    ASSERT_TRUE(failure);
+    EXPECT_FALSE(failure->isEmpty());
+    EXPECT_EQ(store.note(note.id)->title, QStringLiteral("Untitled"));
+    EXPECT_EQ(store.save(QStringLiteral("Plan"), QUuid::createUuid()), std::nullopt);
+}

@@ -1,0 +1,115 @@
+#include "editor/PlainTextView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// What a person waits for in the text view: a 20 MB load until the first
+// paint beside the bare widget's, and one keystroke until the end of the next
+// paint, in a large text and in long lines, beside one in a short-line text.
+namespace {
+
+const QString &largeText()
+{
+    static const QString text = [] {
+        const QStringList words = {QStringLiteral("заметка"), QStringLiteral("line"),   QStringLiteral("редактор"),
+                                   QStringLiteral("text"),    QStringLiteral("строка"), QStringLiteral("words"),
+                                   QStringLiteral("быстро"),  QStringLiteral("file")};
+        QString result;
+        result.reserve(14'700'000);
+        for (qsizetype line = 0; result.size() < 14'700'000; ++line) {
+            const qsizetype start = result.size();
+            const qsizetype length = 70 + line % 21;
+            for (qsizetype w = line; result.size() - start < length; ++w)
+                result += words.at(w % words.size()) + u' ';
+            result.truncate(start + length);
+            result += u'\n';
+        }
+        return result;
+    }();
+    return text;
+}
+
+QString shortLines()
+{
+    return QStringLiteral("a short line of a note, as most are\n").repeated(1000);
+}
+
+QString wordsLine(qsizetype length)
+{
+    return QStringLiteral("lorem ipsum dolor sit amet ").repeated(length / 27 + 1).left(length);
+}
+
+QString oneWord(qsizetype length)
+{
+    return QStringLiteral("QmFzZTY0IGRhdGEgd2l0aG91dCBicmVha3M").repeated(length / 35 + 1).left(length);
+}
+
+template<typename View>
+std::unique_ptr<View> shownView()
+{
+    auto view = std::make_unique<View>();
+    view->resize(960, 640);
+    view->show();
+    QApplication::processEvents();
+    return view;
+}
+
+void BM_LoadBaseline(benchmark::State &state)
+{
+    auto view = shownView<QPlainTextEdit>();
+    for (auto _ : state) {
+        view->setPlainText(largeText());
+        view->viewport()->repaint();
+    }
+}
+
+void BM_LoadView(benchmark::State &state)
+{
+    auto view = shownView<PlainTextView>();
+    view->applyPlainConfiguration();
+    for (auto _ : state) {
+        view->setDocumentText(largeText());
+        view->viewport()->repaint();
+    }
+}
+
+// Types at `position` of `text` in the text view, one key per iteration.
+void keystrokes(benchmark::State &state, const QString &text, double where)
+{
+    auto view = shownView<PlainTextView>();
+    view->applyPlainConfiguration();
+    view->setDocumentText(text);
+    view->selectRange(qsizetype(where * text.size()), 0);
+    view->ensureCursorVisible();
+    view->viewport()->repaint();
+    for (auto _ : state) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(view.get(), &press);
+        view->viewport()->repaint();
+    }
+}
+
+void BM_KeystrokeBaseline(benchmark::State &state)
+{
+    keystrokes(state, shortLines(), 0.5);
+}
+
+} // namespace
+
+BENCHMARK(BM_LoadBaseline)->Name("TextViewLoad20MB/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadView)->Name("TextViewLoad20MB/view")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KeystrokeBaseline)->Name("TextViewKeystroke/baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, start, largeText(), 0.0)->Name("TextViewKeystroke/20MBStart")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, middle, largeText(), 0.5)->Name("TextViewKeystroke/20MBMiddle")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, end, largeText(), 1.0)->Name("TextViewKeystroke/20MBEnd")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, line100k, wordsLine(100'000), 0.5)
+    ->Name("TextViewKeystroke/line100k")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, line1MNoSpaces, oneWord(1'000'000), 0.5)
+    ->Name("TextViewKeystroke/line1MNoSpaces")
+    ->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,92 @@
+#include "ViewTestSupport.h"
+#include "app/AppState.h"
+#include "app/FindModel.h"
+#include "store/Language.h"
+#include "support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace ViewTestSupport;
+
+namespace {
+
+const QString code = QStringLiteral("#include <stdio.h>\n\nint main(void)\n{\n    return 0;\n}\n");
+
+TEST(PasteIntoView, APasteIsOneUndoStepSeenAsAnEditAndSniffed)
+{
+    AppState state;
+    auto view = makeView(QStringLiteral("ab"));
+    state.findModel().setTextView(view.get());
+    QSignalSpy edits(view.get(), &PlainTextView::textDidChange);
+    view->selectRange(1, 1);
+    QApplication::clipboard()->setText(QStringLiteral("x\r\ny\u200B") + code);
+    view->paste();
+    EXPECT_EQ(view->string(), QStringLiteral("ax\ny") + code);
+    EXPECT_EQ(caret(*view), view->length());
+    EXPECT_EQ(edits.count(), 1);
+    EXPECT_EQ(state.syntaxLanguage(), Language::c);
+    view->undo();
+    EXPECT_EQ(view->string(), QStringLiteral("ab"));
+}
+
+TEST(PasteIntoView, TheCleanUpSwitchesApplyOnlyWithAnApplicationState)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("«a» — b  \n\n\n\nc"));
+    {
+        auto view = makeView();
+        ASSERT_TRUE(view->readSelection(data));
+        EXPECT_EQ(view->string(), QStringLiteral("«a» — b  \n\n\n\nc"));
+    }
+    AppState state;
+    state.settings().setCleanupQuotes(true);
+    state.settings().setCleanupDashes(true);
+    state.settings().setCleanupTrimTrailing(true);
+    state.settings().setCleanupCollapseBlank(true);
+    auto view = makeView();
+    ASSERT_TRUE(view->readSelection(data));
+    EXPECT_EQ(view->string(), QStringLiteral("\"a\" - b\n\nc"));
+}
+
+TEST(PasteIntoView, NothingIsInsertedOrSniffedWhenNoSourceYieldsText)
+{
+    AppState state;
+    auto view = makeView(QStringLiteral("kept"));
+    state.findModel().setTextView(view.get());
+    QSignalSpy edits(view.get(), &PlainTextView::textDidChange);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    auto *data = new QMimeData;
+    data->setImageData(image);
+    QApplication::clipboard()->setMimeData(data);
+    view->paste();
+    view->pasteAsPlainText();
+    EXPECT_EQ(view->string(), QStringLiteral("kept"));
+    EXPECT_EQ(edits.count(), 0);
+    EXPECT_FALSE(view->document()->isUndoAvailable());
+    EXPECT_EQ(state.syntaxLanguage(), Language::plain);
+}
+
+TEST(PasteIntoView, RichTextAndLinksArriveAsTheirPlainCharacters)
+{
+    auto view = makeView();
+    QMimeData html;
+    html.setHtml(QStringLiteral("<p><b>Жирный</b>&nbsp;текст</p>"));
+    ASSERT_TRUE(view->readSelection(html));
+    EXPECT_EQ(view->string(), QStringLiteral("Жирный текст"));
+
+    view->setDocumentText({});
+    QMimeData link;
+    link.setUrls({QUrl(QStringLiteral("https://example.org/a%20b?q=1"))});
+    ASSERT_TRUE(view->readSelection(link));
+    EXPECT_EQ(view->string(), QStringLiteral("https://example.org/a%20b?q=1"));
+}
+
+} // namespace

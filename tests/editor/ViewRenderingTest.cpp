@@ -1,0 +1,193 @@
+#include "ViewTestSupport.h"
+#include "editor/LineNumberRulerView.h"
+#include "editor/Theme.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace ViewTestSupport;
+
+namespace {
+
+// The pixels of `rect` (viewport coordinates) that are not the background.
+int inkIn(const QImage &image, const PlainTextView &view, QRect rect)
+{
+    const QColor background = Theme::editorBackground.resolved();
+    const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+    int ink = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixelColor(origin + QPoint(x, y)) != background)
+                ++ink;
+        }
+    }
+    return ink;
+}
+
+// The cell of the character at logical `position`.
+QRect cellOf(const PlainTextView &view, qsizetype position)
+{
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(view.toDocumentPosition(position)));
+    const QRect left = view.cursorRect(cursor);
+    cursor.setPosition(cursor.position() + 1);
+    const QRect right = view.cursorRect(cursor);
+    return QRect(QPoint(left.left() + 2, left.top()), QPoint(std::max(left.left() + 4, right.left() - 2), left.bottom()));
+}
+
+TEST(ViewRendering, InvisiblesAreDrawnOverBlanksTabsAndLineBreaksOnlyWhenAsked)
+{
+    const QString line = QStringLiteral("word ").repeated(40);
+    const QString text = QStringLiteral("a    \tb\n") + line + QStringLiteral("\nend");
+    auto view = makeView(text);
+    view->setFocusPolicy(Qt::NoFocus);
+    const QImage plain = render(view.get(), QStringLiteral("invisibles-off"));
+    view->setShowInvisibles(true);
+    const QImage marked = render(view.get(), QStringLiteral("invisibles-on"));
+
+    const qsizetype wrappedBlank = 8 + line.size() - 6;
+    ASSERT_GT(cellOf(*view, wrappedBlank).top(), cellOf(*view, 8).top()) << "the long line wraps";
+    const struct
+    {
+        const char *name;
+        qsizetype position;
+    } marks[] = {{"blank", 1}, {"another blank", 4}, {"tab", 5}, {"line break", 7}, {"blank in a wrapped line", wrappedBlank}};
+    for (const auto &mark : marks) {
+        SCOPED_TRACE(mark.name);
+        EXPECT_EQ(inkIn(plain, *view, cellOf(*view, mark.position)), 0);
+        EXPECT_GT(inkIn(marked, *view, cellOf(*view, mark.position)), 0);
+    }
+    EXPECT_EQ(inkIn(marked, *view, cellOf(*view, text.size())), 0) << "no line break after the last line";
+}
+
+TEST(ViewRendering, TheTextUsesTheThemesColoursAndInsets)
+{
+    auto view = makeView(QStringLiteral("Hello"));
+    view->selectRange(0, 5);
+    const QImage image = render(view.get(), QStringLiteral("selection"));
+    const QColor background = Theme::editorBackground.resolved();
+    const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
+    EXPECT_EQ(image.pixelColor(origin + QPoint(5, 5)), background);
+    const QRect first = cellOf(*view, 0);
+    EXPECT_NEAR(first.left(), 20, 2) << "20 points to the left of the text";
+    EXPECT_GE(first.top(), 16) << "16 points above the first line box";
+    const QColor selected = image.pixelColor(origin + QPoint(first.left(), first.top() + 1));
+    EXPECT_NE(selected, background);
+    EXPECT_GT(selected.red(), selected.blue()) << "the accent-tinted selection";
+}
+
+TEST(ViewRendering, TheCaretHasTheAccentColour)
+{
+    auto view = makeView(QStringLiteral("text"));
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    putCaret(*view, 2);
+    const QImage image = render(view.get(), QStringLiteral("caret"));
+    const QRect caretRect = view->cursorRect();
+    const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
+    EXPECT_EQ(image.pixelColor(origin + QPoint(caretRect.left(), caretRect.center().y())), Theme::accent.resolved());
+}
+
+struct RulerFixture
+{
+    explicit RulerFixture(const QString &text)
+        : view(makeView(text))
+        , ruler(new LineNumberRulerView(view.get()))
+    {
+        ruler->show();
+        view->update();
+    }
+
+    int settledThickness()
+    {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        render(view.get(), QStringLiteral("scratch"));
+        QCoreApplication::processEvents();
+        return ruler->thickness();
+    }
+
+    std::unique_ptr<PlainTextView> view;
+    LineNumberRulerView *ruler;
+};
+
+QString linesOf(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(QString::number(i));
+    return lines.join(u'\n');
+}
+
+TEST(LineNumberRuler, WidthFollowsTheDigitsOfTheLineCount)
+{
+    const struct
+    {
+        qsizetype lines;
+        int width;
+    } widths[] = {{1, 30}, {99, 30}, {100, 44}, {999, 44}, {1000, 51}, {9999, 51}, {10'000, 58}, {100'000, 72},
+                  {1'000'000, 79}};
+    for (const auto &w : widths)
+        EXPECT_EQ(LineNumberRulerView::thicknessFor(w.lines), w.width) << w.lines;
+
+    RulerFixture small(linesOf(99));
+    EXPECT_EQ(small.ruler->thickness(), LineNumberRulerView::initialThickness);
+    EXPECT_EQ(small.settledThickness(), 30);
+    EXPECT_EQ(small.view->viewport()->geometry().left() - small.view->contentsRect().left(), 30);
+    small.view->selectRange(small.view->length(), 0);
+    press(small.view.get(), Qt::Key_Return);
+    EXPECT_EQ(small.settledThickness(), 44);
+    press(small.view.get(), Qt::Key_Backspace);
+    EXPECT_EQ(small.settledThickness(), 30);
+
+    RulerFixture large(linesOf(9999));
+    EXPECT_EQ(large.settledThickness(), 51);
+    large.view->selectRange(large.view->length(), 0);
+    press(large.view.get(), Qt::Key_Return);
+    EXPECT_EQ(large.settledThickness(), 58);
+    render(large.view.get(), QStringLiteral("ruler-10000-lines"));
+
+    small.ruler->hide();
+    EXPECT_EQ(small.view->viewport()->geometry().left(), small.view->contentsRect().left());
+}
+
+TEST(LineNumberRuler, NumbersAreGroupedByThinSpaces)
+{
+    EXPECT_EQ(LineNumberRulerView::formatNumber(999, 3), QStringLiteral("999"));
+    EXPECT_EQ(LineNumberRulerView::formatNumber(12345, 3), QStringLiteral("12\u2009345"));
+    EXPECT_EQ(LineNumberRulerView::formatNumber(1234567, 3), QStringLiteral("1\u2009234\u2009567"));
+    EXPECT_EQ(LineNumberRulerView::formatNumber(123456, 4), QStringLiteral("12\u20093456"));
+}
+
+// Whether the gutter shows digits in the line box at viewport height `y`.
+bool gutterInkAt(const QImage &image, const RulerFixture &f, int y, int pitch)
+{
+    const QColor background = Theme::editorBackground.resolved();
+    for (int row = y; row < y + pitch; ++row) {
+        for (int x = 2; x < f.ruler->thickness() - 2; ++x) {
+            if (image.pixelColor(f.ruler->mapTo(f.view.get(), QPoint(x, row))) != background)
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST(LineNumberRuler, NumbersTheLinesButNotTheirWrappedContinuations)
+{
+    RulerFixture f(QStringLiteral("short\n") + QStringLiteral("long line ").repeated(60) + QStringLiteral("\nlast\n"));
+    f.settledThickness();
+    const QImage image = render(f.view.get(), QStringLiteral("ruler-wrapped"));
+    const int pitch = int(f.view->linePitch());
+    const auto rowTop = [&](qsizetype position) { return cellOf(*f.view, position).center().y() - pitch / 2; };
+    EXPECT_EQ(image.pixelColor(f.ruler->mapTo(f.view.get(), QPoint(f.ruler->thickness() - 1, 10))),
+              Theme::hairline.resolved());
+    EXPECT_TRUE(gutterInkAt(image, f, rowTop(0), pitch)) << "line 1";
+    EXPECT_TRUE(gutterInkAt(image, f, rowTop(6), pitch)) << "line 2";
+    EXPECT_FALSE(gutterInkAt(image, f, rowTop(6 + 300), pitch)) << "its wrapped continuation";
+    const qsizetype last = f.view->length();
+    EXPECT_TRUE(gutterInkAt(image, f, rowTop(last), pitch)) << "the empty line after the final line feed";
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#include "ViewTestSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace ViewTestSupport {
+
+std::unique_ptr<PlainTextView> makeView(const QString &text, QSize size)
+{
+    auto view = std::make_unique<PlainTextView>();
+    view->applyPlainConfiguration();
+    view->resize(size);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        ADD_FAILURE() << "the view was never shown";
+    view->setDocumentText(text);
+    return view;
+}
+
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(widget, key, modifiers);
+}
+
+qsizetype caret(const PlainTextView &view)
+{
+    return view.toLogicalPosition(view.textCursor().position());
+}
+
+void putCaret(PlainTextView &view, qsizetype logical)
+{
+    view.selectRange(logical, 0);
+}
+
+QImage render(QWidget *widget, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QImage image = widget->grab().toImage();
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    image.save(folder + u'/' + name + QStringLiteral(".png"));
+    return image;
+}
+
+} // namespace ViewTestSupport

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "editor/PlainTextView.h"
+
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+// A text view as the editor builds it, shown offscreen, and the ways a person
+// works with it.
+namespace ViewTestSupport {
+
+std::unique_ptr<PlainTextView> makeView(const QString &text = {}, QSize size = QSize(640, 420));
+
+// Types `text` as key events carrying it (Cyrillic included).
+void type(QWidget *widget, const QString &text);
+void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The caret as a logical position.
+qsizetype caret(const PlainTextView &view);
+void putCaret(PlainTextView &view, qsizetype logical);
+
+// Renders `widget` and saves the image as <build>/screenshots/<name>.png.
+QImage render(QWidget *widget, const QString &name);
+
+} // namespace ViewTestSupport

@@ -1,0 +1,62 @@
+#include "support/FileFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include "app/AppState.h"
+#include "platform/UserDefaults.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainWindow.h"
+#include "shell/MossvaneApp.h"
+
+#include <QApplication>
+#include <QMenuBar>
+
+#include <gtest/gtest.h>
+
+TEST(AppDelegate, RemovesOnlyMenusTitledExactlyFormat)
+{
+    QMenuBar bar;
+    for (const char *title : {"Файл", "Format", "format", "Формат", "Formatting", "Format"})
+        bar.addMenu(QString::fromUtf8(title));
+    AppDelegate::removeFormatMenu(&bar);
+    QStringList left;
+    for (const QAction *item : bar.actions())
+        left.append(item->text());
+    EXPECT_EQ(left, (QStringList {QStringLiteral("Файл"), QStringLiteral("format"), QStringLiteral("Formatting")}));
+    AppDelegate::removeFormatMenu(nullptr);
+}
+
+TEST(MossvaneApp, FilesOpenAsTabsInOrderAndTerminationStoresThem)
+{
+    const QString folder = TestEnvironment::scratch();
+    const QString first = FileFixtures::writeFile(folder + QStringLiteral("/first.txt"), "1\n");
+    const QString second = FileFixtures::writeFile(folder + QStringLiteral("/second.txt"), "2\n");
+    MossvaneApp app({first, second});
+
+    const QList<EditorTab *> files = app.state().fileTabs();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files.at(0)->source(), TabSource::file(first));
+    EXPECT_EQ(files.at(1)->source(), TabSource::file(second));
+    EXPECT_EQ(app.state().activeTab(), files.at(1));
+    EXPECT_EQ(app.mainWindow().size(), QSize(960, 640));
+    EXPECT_EQ(app.mainWindow().windowTitle(), QStringLiteral("second.txt"));
+
+    app.delegate().applicationWillTerminate();
+    const QByteArray session = UserDefaults::object(QStringLiteral("session.v1"))->toByteArray();
+    const qsizetype firstAt = session.indexOf(first.toUtf8().toBase64());
+    EXPECT_GE(firstAt, 0);
+    EXPECT_GT(session.indexOf(second.toUtf8().toBase64()), firstAt);
+}
+
+TEST(MossvaneApp, AWindowOpenedTwiceIsTheSameWindow)
+{
+    MossvaneApp app;
+    app.openWindow(QStringLiteral("shortcuts"));
+    app.openWindow(QStringLiteral("shortcuts"));
+    QList<QWidget *> shortcuts;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == u"Сочетания клавиш")
+            shortcuts.append(window);
+    }
+    ASSERT_EQ(shortcuts.size(), 1);
+    EXPECT_EQ(shortcuts.first()->size(), QSize(480, 520));
+}

@@ -1,0 +1,127 @@
+#include "UiTestSupport.h"
+
+#include "support/TestEnvironment.h"
+
+#include "app/AppState.h"
+#include "store/UnicodeText.h"
+#include "ui/QuickNoteController.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+using namespace UiTestSupport;
+
+namespace {
+
+QString notesFolder()
+{
+    return TestEnvironment::home() + QStringLiteral("/Documents/Notes");
+}
+
+QStringList noteFiles()
+{
+    return QDir(notesFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray readNote(const QString &name)
+{
+    QFile file(notesFolder() + u'/' + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A state whose first note already exists, so that the quick note is the
+// only file the test adds.
+class QuickNoteControllerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        // The controller is shared by the process; no panel outlives a test.
+        QuickNoteController::shared().closeForQuit();
+    }
+
+    AppState state;
+    QuickNoteController &controller = QuickNoteController::shared();
+};
+
+} // namespace
+
+TEST_F(QuickNoteControllerTest, TypedTextAndEscapeGiveOneNoteNamedAfterItsFirstLine)
+{
+    const QStringList before = noteFiles();
+    controller.toggle();
+    ASSERT_TRUE(controller.panel());
+    QuickNotePanel *panel = controller.panel();
+    EXPECT_EQ(panel->size(), QSize(600, 400));
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // Centred on the screen, give or take the window frame's few pixels.
+    EXPECT_LE((panel->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center())
+                  .manhattanLength(),
+              8);
+    EXPECT_TRUE(controller.textView()->showInvisibles());
+
+    typeText(controller.textView(), QStringLiteral("Список покупок\nмолоко "));
+    saveScreenshot(panel, QStringLiteral("quick-note-typed"));
+    pressKey(controller.textView(), Qt::Key_Escape);
+
+    EXPECT_FALSE(controller.panel());
+    QStringList added = noteFiles();
+    for (const QString &name : before)
+        added.removeOne(name);
+    ASSERT_EQ(added, QStringList {QStringLiteral("Список покупок.txt")});
+    EXPECT_EQ(readNote(added.first()), QStringLiteral("Список покупок\nмолоко ").toUtf8());
+    EXPECT_EQ(state.store().notes().first().title, QStringLiteral("Список покупок"));
+}
+
+TEST_F(QuickNoteControllerTest, ABlankTextSavesNothingAndTheNextPanelStartsEmpty)
+{
+    const QStringList before = noteFiles();
+    controller.toggle();
+    typeText(controller.textView(), QStringLiteral("  \n\t\n"));
+    controller.toggle();
+    EXPECT_FALSE(controller.panel());
+    EXPECT_EQ(noteFiles(), before);
+
+    controller.toggle();
+    ASSERT_TRUE(controller.textView());
+    EXPECT_TRUE(controller.textView()->string().isEmpty());
+}
+
+TEST_F(QuickNoteControllerTest, ATextThatCannotBeWrittenStaysInTheOpenPanelWithTheReason)
+{
+    ASSERT_TRUE(QDir(notesFolder()).removeRecursively());
+    controller.toggle();
+    typeText(controller.textView(), QStringLiteral("Важное"));
+    pressKey(controller.textView(), Qt::Key_Escape);
+
+    ASSERT_TRUE(controller.panel());
+    EXPECT_EQ(controller.textView()->string(), QStringLiteral("Важное"));
+    ASSERT_TRUE(state.notice());
+    EXPECT_TRUE(state.notice()->startsWith(QStringLiteral("Не удалось сохранить: "))) << state.notice()->toStdString();
+
+    // Once the folder is back, the same close writes it, into one note.
+    ASSERT_TRUE(QDir().mkpath(notesFolder()));
+    pressKey(controller.textView(), Qt::Key_Escape);
+    EXPECT_FALSE(controller.panel());
+    EXPECT_EQ(noteFiles(), QStringList {QStringLiteral("Важное.txt")});
+    EXPECT_EQ(readNote(QStringLiteral("Важное.txt")), QStringLiteral("Важное").toUtf8());
+}
+
+TEST_F(QuickNoteControllerTest, APanelOpenAtQuitIsSavedEvenWhenItCannotBe)
+{
+    controller.toggle();
+    typeText(controller.textView(), QStringLiteral("При выходе"));
+    controller.closeForQuit();
+    EXPECT_FALSE(controller.panel());
+    EXPECT_EQ(readNote(QStringLiteral("При выходе.txt")), QStringLiteral("При выходе").toUtf8());
+
+    ASSERT_TRUE(QDir(notesFolder()).removeRecursively());
+    controller.toggle();
+    typeText(controller.textView(), QStringLiteral("Потеряно"));
+    controller.closeForQuit();
+    EXPECT_FALSE(controller.panel());
+}
