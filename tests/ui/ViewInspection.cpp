@@ -1,12 +1,9 @@
-#include "ViewTestSupport.h"
+#include "ViewInspection.h"
 
 #include "app/Appearance.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
-#include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -15,7 +12,7 @@
 
 #include <algorithm>
 
-namespace ViewTestSupport {
+namespace ViewInspection {
 
 void setAppearance(AppearanceMode mode)
 {
@@ -53,17 +50,6 @@ QStringList visibleTexts(const QWidget &view)
     return texts;
 }
 
-void typeText(QWidget &widget, const QString &text)
-{
-    for (const uint codePoint : text.toUcs4()) {
-        const QString character = QString::fromUcs4(reinterpret_cast<const char32_t *>(&codePoint), 1);
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
-        QCoreApplication::sendEvent(&widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
-        QCoreApplication::sendEvent(&widget, &release);
-    }
-}
-
 QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip)
 {
     for (QAbstractButton *button : view.findChildren<QAbstractButton *>()) {
@@ -74,19 +60,10 @@ QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip)
     return nullptr;
 }
 
-QImage saveScreenshot(QWidget &view, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QImage image = view.grab().toImage();
-    EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
-    return image;
-}
-
 bool near(const QColor &a, const QColor &b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-} // namespace ViewTestSupport
+} // namespace ViewInspection

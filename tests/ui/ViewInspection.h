@@ -3,15 +3,15 @@
 #include "app/AppearanceMode.h"
 
 #include <QColor>
-#include <QPoint>
 #include <QString>
 #include <QStringList>
 
 class QAbstractButton;
-class QImage;
 class QWidget;
 
-namespace ViewTestSupport {
+// Reading what a view shows, as a person would: its texts, its buttons by
+// their tooltips, the colours of its pixels; and switching the appearance.
+namespace ViewInspection {
 
 // Switches the application between its light and dark palettes.
 void setAppearance(AppearanceMode mode);
@@ -20,17 +20,10 @@ void setAppearance(AppearanceMode mode);
 // visible label, button and line edit (its text, else its placeholder).
 QStringList visibleTexts(const QWidget &view);
 
-// Types `text` into `widget` one character at a time as key presses that
-// carry the text, as a keyboard does for any script.
-void typeText(QWidget &widget, const QString &text);
-
 // The visible button whose tooltip is `toolTip`; fails the test when absent.
 QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip);
-
-// Renders `view` and saves the image as <test binary folder>/screenshots/<name>.png.
-QImage saveScreenshot(QWidget &view, const QString &name);
 
 // Whether two colours are the same to within `tolerance` per channel.
 bool near(const QColor &a, const QColor &b, int tolerance = 2);
 
-} // namespace ViewTestSupport
+} // namespace ViewInspection
