@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "MainWindow.h"
+#include "MenuBar.h"
 
 #include "app/AppState.h"
 #include "app/QuickNote.h"
@@ -34,6 +35,7 @@ MossvaneApp::MossvaneApp(const QStringList &files)
     QApplication::setQuitOnLastWindowClosed(true);
 
     m_mainWindow = std::make_unique<MainWindow>(*m_state);
+    MenuBar::build(m_mainWindow->menuBar(), *m_state, [this](const QString &id) { openWindow(id); });
     m_delegate->setMainMenu(m_mainWindow->menuBar());
     m_state->setOpenPanel([this](const AppState::OpenPanelRequest &request) {
         return OpenPanelDialog::run(request, m_mainWindow.get());
