@@ -1,12 +1,12 @@
 #include "MainContent.h"
 
-#include <QWidget>
+#include "editor/EditorView.h"
 
 namespace MainContent {
 
-QWidget *make(AppState &, QWidget *parent)
+QWidget *make(AppState &state, QWidget *parent)
 {
-    return new QWidget(parent);
+    return new EditorView(state, parent);
 }
 
 } // namespace MainContent
