@@ -1,0 +1,113 @@
+#include "GoToLineView.h"
+
+#include "UiStyle.h"
+
+#include "app/AppState.h"
+#include "app/GoToLineInput.h"
+#include "editor/Theme.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+
+constexpr int spacing = 8;
+constexpr int horizontalPadding = 14;
+constexpr int verticalPadding = 10;
+constexpr qreal fieldPoints = 14;
+constexpr qreal cornerRadius = 12;
+constexpr qreal borderWidth = 1;
+constexpr qreal shadowOpacity = 0.2;
+constexpr qreal shadowBlur = 20;
+constexpr qreal shadowOffset = 10;
+
+} // namespace
+
+GoToLineView::GoToLineView(AppState &app, QWidget *parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_field(new QLineEdit(this))
+    , m_symbol(new QLabel(QStringLiteral("⇥"), this))
+{
+    setFixedWidth(boxWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_field->setFrame(false);
+    m_field->setPlaceholderText(tr("Номер строки"));
+    m_field->setFont(UiStyle::font(fieldPoints, QFont::Normal, UiStyle::Design::monospaced));
+    m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_symbol->setFont(m_field->font());
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setSpacing(spacing);
+    layout->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+    layout->addWidget(m_symbol);
+    layout->addWidget(m_field, 1);
+
+    auto *shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setColor(QColor::fromRgbF(0, 0, 0, float(shadowOpacity)));
+    shadow->setBlurRadius(shadowBlur);
+    shadow->setOffset(0, shadowOffset);
+    setGraphicsEffect(shadow);
+
+    connect(m_field, &QLineEdit::returnPressed, this, &GoToLineView::submit);
+    connect(&app, &AppState::goToLineVisibleChanged, this, &GoToLineView::refresh);
+    connect(Theme::instance(), &Theme::appearanceChanged, this, &GoToLineView::applyTheme);
+    applyTheme();
+    refresh();
+}
+
+void GoToLineView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Theme::hairline.resolved(), borderWidth));
+    painter.setBrush(Theme::panel.resolved());
+    const qreal inset = borderWidth / 2;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
+}
+
+void GoToLineView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        m_app.setGoToLineVisible(false);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GoToLineView::refresh()
+{
+    const bool visible = m_app.goToLineVisible();
+    if (visible == !isHidden())
+        return;
+    // Nothing typed survives a closing: each showing starts empty.
+    m_field->clear();
+    setVisible(visible);
+    if (visible)
+        m_field->setFocus(Qt::OtherFocusReason);
+}
+
+void GoToLineView::applyTheme()
+{
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    m_field->setPalette(palette);
+    QPalette symbolPalette = m_symbol->palette();
+    symbolPalette.setColor(QPalette::WindowText, Theme::accent.resolved());
+    m_symbol->setPalette(symbolPalette);
+    update();
+}
+
+void GoToLineView::submit()
+{
+    if (const auto line = GoToLineInput::lineNumber(m_field->text()))
+        m_app.goToLine(*line);
+    else
+        m_app.setGoToLineVisible(false);
+}
