@@ -174,7 +174,14 @@ public:
     void activateTab(const QUuid &tabID);
     void cycleTab(int step);
     void closeTab(const QUuid &tabID);
+    // The note's file goes to the Trash and its tab closes; when the Trash
+    // refuses, the tab and its text stay and a notice names the note.
     void deleteNote(const Note &note);
+    // Subfolders of the notes folder. The active note, when it lies in the
+    // folder, is written first; when that write fails nothing else happens
+    // and the failed save is noticed.
+    void renameFolder(const QString &current, const QString &name);
+    void deleteFolder(const QString &name);
     void changeNotesFolder();
     // Back to the default notes folder. Stops, with the failed-save notice,
     // when the active document cannot be written first.
@@ -250,6 +257,7 @@ private:
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();
+    bool flushBeforeFolderChange(const QString &folder);
     void adoptSavedFile(const QString &path, EditorTab *tab);
 
     void apply(const TextFileReader::Result &result);

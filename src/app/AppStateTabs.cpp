@@ -204,7 +204,11 @@ void AppState::deleteNote(const Note &given)
     // The caller may pass an element of the store's own list, which the
     // deletion changes.
     const Note note = given;
-    m_store->deleteNote(note);
+    // A note the Trash refused is still there: its tab and unsaved text stay.
+    if (const std::optional<QString> failure = m_store->deleteNote(note)) {
+        showNotice(tr("Не удалось удалить «%1»: %2").arg(note.title, *failure));
+        return;
+    }
     const qsizetype position = positionOf(TabSource::note(note.id));
     if (position < 0) {
         persistSession();

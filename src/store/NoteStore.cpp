@@ -233,7 +233,7 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
     return index < 0 ? std::nullopt : std::optional<Note>(m_notes.at(index));
 }
 
-void NoteStore::deleteNote(const Note &given)
+std::optional<QString> NoteStore::deleteNote(const Note &given)
 {
     // `given` may be an element of the list, which this function changes
     // and a finishing write re-sorts.
@@ -246,12 +246,13 @@ void NoteStore::deleteNote(const Note &given)
     if (file.exists() || file.isSymLink()) {
         if (const std::optional<QString> failure = Trash::moveToTrash(note.url)) {
             SystemLog::write(u"Mossvane: move to Trash failed: " + *failure);
-            return;
+            return failure;
         }
     }
     cancelRename(id);
     if (m_notes.removeIf([id](const Note &n) { return n.id == id; }) > 0)
         Q_EMIT notesChanged();
+    return std::nullopt;
 }
 
 void NoteStore::refreshMetadata(const QUuid &id, const QString &text, bool crlf)
@@ -281,6 +282,20 @@ void NoteStore::awaitWritesOf(const QUuid &id)
     const qsizetype index = indexOfNote(id);
     if (index >= 0 && awaitWrites)
         awaitWrites(m_notes.at(index).url);
+}
+
+void NoteStore::awaitWritesInFolder(const QString &name)
+{
+    if (!awaitWrites)
+        return;
+    // Copied first: a finishing write refreshes its note and re-sorts the list.
+    QStringList paths;
+    for (const Note &note : std::as_const(m_notes)) {
+        if (note.folder == name)
+            paths.append(note.url);
+    }
+    for (const QString &path : std::as_const(paths))
+        awaitWrites(path);
 }
 
 void NoteStore::scheduleRename(const QUuid &id)
@@ -392,6 +407,7 @@ void NoteStore::renameFolder(const QString &current, const QString &typed)
     if (typed.isEmpty() || !m_folders.contains(current) || UnicodeText::canonicallyEqual(name, current)
         || hasFolder(name))
         return;
+    awaitWritesInFolder(current);
     if (const std::optional<QString> failure = FileOperations::move(subfolderPath(current), subfolderPath(name))) {
         SystemLog::write(u"Kaldry: rename folder failed: " + *failure);
         return;
@@ -414,15 +430,16 @@ void NoteStore::renameFolder(const QString &current, const QString &typed)
     rebuildWatchers();
 }
 
-void NoteStore::deleteFolder(const QString &name)
+std::optional<QString> NoteStore::deleteFolder(const QString &name)
 {
     // Only a listed subfolder: an empty or unknown name could reach the
     // notes root itself.
     if (!m_folders.contains(name))
-        return;
+        return std::nullopt;
+    awaitWritesInFolder(name);
     if (const std::optional<QString> failure = Trash::moveToTrash(subfolderPath(name))) {
         SystemLog::write(u"Mossvane: move to Trash failed: " + *failure);
-        return;
+        return failure;
     }
     QList<QUuid> removed;
     for (const Note &note : std::as_const(m_notes)) {
@@ -438,6 +455,7 @@ void NoteStore::deleteFolder(const QString &name)
     rebuildWatchers();
     if (!removed.isEmpty() && onExternalChanges)
         onExternalChanges({}, removed);
+    return std::nullopt;
 }
 
 void NoteStore::moveNote(const QUuid &id, const std::optional<QString> &folder)

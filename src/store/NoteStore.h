@@ -86,8 +86,9 @@ public:
     Note createNote(const std::optional<QString> &folder = std::nullopt);
     std::optional<Note> note(const QUuid &id) const;
     // Moves the note's file to the Trash and drops the note. When the Trash
-    // refuses, the note stays listed and its file where it was.
-    void deleteNote(const Note &note);
+    // refuses, the note stays listed, its file where it was, and the
+    // refusal's description is returned.
+    std::optional<QString> deleteNote(const Note &note);
     // After the program wrote `text` (LF line breaks) to the note's file, as
     // CR LF when `crlf`: title, preview, date and size follow the file, and
     // the file is renamed after its title once the note has been left alone
@@ -107,12 +108,15 @@ public:
     // the file could not be copied.
     std::optional<Note> duplicate(const Note &note);
 
-    // Subfolders by name as typed; names are cleaned like file names.
+    // Subfolders by name as typed; names are cleaned like file names. A
+    // subfolder is renamed or deleted only after the writes of its notes
+    // still on their way have landed.
     void createFolder(const QString &name);
     void renameFolder(const QString &current, const QString &name);
     // Moves the subfolder with its notes to the Trash; its notes are
-    // reported as removed.
-    void deleteFolder(const QString &name);
+    // reported as removed. When the Trash refuses, nothing changes and the
+    // refusal's description is returned.
+    std::optional<QString> deleteFolder(const QString &name);
     // Into a subfolder, or the root for none; the file keeps its name unless
     // taken there, then it gets a " 2"-style number.
     void moveNote(const QUuid &id, const std::optional<QString> &folder);
@@ -161,6 +165,7 @@ private:
     QString subfolderPath(const QString &name) const;
     bool hasFolder(const QString &name) const;
     void awaitWritesOf(const QUuid &id);
+    void awaitWritesInFolder(const QString &name);
     void scheduleRename(const QUuid &id);
     void cancelRename(const QUuid &id);
     void runContentSearch();

@@ -3,12 +3,17 @@
 #include "app/Appearance.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -87,6 +92,53 @@ bool near(const QColor &a, const QColor &b, int tolerance)
 {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
         && std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(view->viewport(), &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+namespace {
+
+QString shownText(const QAction &action)
+{
+    return action.text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
+} // namespace
+
+QStringList actionTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions()) {
+        if (!action->isSeparator())
+            texts.append(shownText(*action));
+    }
+    return texts;
+}
+
+void choose(QMenu *menu, const QStringList &path)
+{
+    ASSERT_NE(menu, nullptr);
+    QMenu *current = menu;
+    for (qsizetype step = 0; step < path.size(); ++step) {
+        QAction *found = nullptr;
+        for (QAction *action : current->actions()) {
+            if (shownText(*action) == path.at(step))
+                found = action;
+        }
+        ASSERT_NE(found, nullptr) << path.at(step).toStdString();
+        if (step + 1 < path.size()) {
+            current = found->menu();
+            ASSERT_NE(current, nullptr) << path.at(step).toStdString();
+        } else {
+            found->trigger();
+        }
+    }
+    menu->close();
 }
 
 } // namespace ViewTestSupport

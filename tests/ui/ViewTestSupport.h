@@ -8,6 +8,8 @@
 #include <QStringList>
 
 class QAbstractButton;
+class QAbstractItemView;
+class QMenu;
 class QImage;
 class QWidget;
 
@@ -32,5 +34,15 @@ QImage saveScreenshot(QWidget &view, const QString &name);
 
 // Whether two colours are the same to within `tolerance` per channel.
 bool near(const QColor &a, const QColor &b, int tolerance = 2);
+
+// The context menu a right-click at `position` of the view's rows opens.
+QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position);
+
+// The texts of the menu's items, separators left out.
+QStringList actionTexts(const QMenu &menu);
+
+// Triggers the item reached through the menu's items titled `path`, then
+// closes the menu.
+void choose(QMenu *menu, const QStringList &path);
 
 } // namespace ViewTestSupport

@@ -1,0 +1,50 @@
+#include "UiStyle.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QScreen>
+
+namespace {
+
+// The alphas of the desktop's secondary and tertiary label colours.
+constexpr qreal secondaryAlpha = 0.5;
+constexpr qreal tertiaryAlpha = 0.26;
+
+QColor faded(const QPalette &palette, qreal alpha)
+{
+    QColor color = palette.color(QPalette::Text);
+    color.setAlphaF(alpha);
+    return color;
+}
+
+} // namespace
+
+namespace UiStyle {
+
+QFont font(qreal points, QFont::Weight weight, Design design)
+{
+    QFont result = design == Design::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
+                                                : QApplication::font();
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 72;
+    result.setPointSizeF(dpi > 0 ? points * 72 / dpi : points);
+    result.setWeight(weight);
+    return result;
+}
+
+QColor secondaryLabel(const QPalette &palette)
+{
+    return faded(palette, secondaryAlpha);
+}
+
+QColor tertiaryLabel(const QPalette &palette)
+{
+    return faded(palette, tertiaryAlpha);
+}
+
+QString shortcutText(QKeyCombination combination)
+{
+    return QKeySequence(combination).toString(QKeySequence::NativeText);
+}
+
+} // namespace UiStyle
