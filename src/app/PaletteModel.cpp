@@ -16,27 +16,96 @@
 
 namespace {
 
-// The user-perceived characters of the text, lower-cased and composed, so
-// that two of them are equal exactly when they are canonically equivalent.
-QStringList characters(const QString &text)
+// Lower-cased and composed, so that two user-perceived characters are equal
+// exactly when they are canonically equivalent.
+QString folded(const QString &text)
 {
-    const QString folded = text.toLower().normalized(QString::NormalizationForm_C);
-    QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, folded);
-    qsizetype start = 0;
-    for (qsizetype end = finder.toNextBoundary(); end >= 0; end = finder.toNextBoundary()) {
-        if (end > start)
-            result.append(folded.sliced(start, end - start));
-        start = end;
+    return text.toLower().normalized(QString::NormalizationForm_C);
+}
+
+// Whether each UTF-16 unit is a user-perceived character of its own: Latin
+// and Cyrillic letters, digits, punctuation, dashes and typographic quotes,
+// without CR (CR LF is one character) and without combining marks or joiners.
+// Titles are mostly that, and then need no boundary analysis.
+bool oneUnitEach(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x0300 && u != u'\r') || (u >= 0x0400 && u <= 0x0482) || (u >= 0x048A && u <= 0x04FF)
+            || (u >= 0x2010 && u <= 0x2027) || (u >= 0x2030 && u <= 0x205E);
+    });
+}
+
+// The user-perceived characters of a folded text, one after the other.
+class Characters
+{
+public:
+    explicit Characters(QString text)
+        : m_text(std::move(text))
+    {
+        if (!oneUnitEach(m_text))
+            m_finder.emplace(QTextBoundaryFinder::Grapheme, m_text);
     }
+
+    // None after the last one.
+    std::optional<QStringView> next()
+    {
+        if (m_start >= m_text.size())
+            return std::nullopt;
+        const qsizetype end = m_finder ? m_finder->toNextBoundary() : m_start + 1;
+        const QStringView character = QStringView(m_text).sliced(m_start, end - m_start);
+        m_start = end;
+        return character;
+    }
+
+private:
+    QString m_text;
+    std::optional<QTextBoundaryFinder> m_finder;
+    qsizetype m_start = 0;
+};
+
+QStringList characterList(const QString &text)
+{
+    QStringList result;
+    Characters characters(folded(text));
+    while (const std::optional<QStringView> character = characters.next())
+        result.append(character->toString());
     return result;
 }
 
-bool isLetterOrNumber(const QString &character)
+bool isLetterOrNumber(QStringView character)
 {
-    return QChar::isLetterOrNumber(character.at(0).isHighSurrogate() && character.size() > 1
-                                       ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-                                       : char32_t(character.at(0).unicode()));
+    return QChar::isLetterOrNumber(character.toUcs4().first());
+}
+
+// The score of `target` for the query's characters, as `fuzzyScore`.
+std::optional<int> matchScore(const QStringList &query, const QString &target)
+{
+    if (query.isEmpty())
+        return 0;
+    Characters characters(folded(target));
+    qsizetype qi = 0;
+    qsizetype last = -2;
+    int score = 0;
+    QStringView previous;
+    for (qsizetype i = 0; qi < query.size(); ++i) {
+        const std::optional<QStringView> character = characters.next();
+        if (!character)
+            return std::nullopt;
+        if (*character == query.at(qi)) {
+            score += 1;
+            if (last + 1 == i)
+                score += 3;
+            if (i == 0)
+                score += 5;
+            else if (!isLetterOrNumber(previous))
+                score += 4;
+            last = i;
+            ++qi;
+        }
+        previous = *character;
+    }
+    return score;
 }
 
 } // namespace
@@ -48,29 +117,7 @@ PaletteModel::PaletteModel(QObject *parent)
 
 std::optional<int> PaletteModel::fuzzyScore(const QString &query, const QString &target)
 {
-    const QStringList q = characters(query);
-    if (q.isEmpty())
-        return 0;
-    const QStringList t = characters(target);
-    qsizetype qi = 0;
-    qsizetype last = -2;
-    int score = 0;
-    for (qsizetype i = 0; i < t.size() && qi < q.size(); ++i) {
-        if (t.at(i) != q.at(qi))
-            continue;
-        score += 1;
-        if (last + 1 == i)
-            score += 3;
-        if (i == 0)
-            score += 5;
-        else if (!isLetterOrNumber(t.at(i - 1)))
-            score += 4;
-        last = i;
-        ++qi;
-    }
-    if (qi < q.size())
-        return std::nullopt;
-    return score;
+    return matchScore(characterList(query), target);
 }
 
 void PaletteModel::show(AppState &app)
@@ -113,9 +160,10 @@ void PaletteModel::filter()
         setResults(m_allItems.first(std::min(blankQueryLimit, m_allItems.size())));
         return;
     }
+    const QStringList query = characterList(q);
     QList<std::pair<int, qsizetype>> scored;
     for (qsizetype i = 0; i < m_allItems.size(); ++i) {
-        if (const std::optional<int> score = fuzzyScore(q, m_allItems.at(i).title))
+        if (const std::optional<int> score = matchScore(query, m_allItems.at(i).title))
             scored.append({*score, i});
     }
     std::stable_sort(scored.begin(), scored.end(), [](const auto &a, const auto &b) { return a.first > b.first; });

@@ -103,6 +103,9 @@ TEST(PaletteFuzzyScore, ScoresInOrderMatchesWithTheirBonuses)
         {u"e\u0301", u"café", 1},
         {u"é", u"cafe\u0301", 1},
         {u"e", u"cafe\u0301", std::nullopt},
+        // A Cyrillic letter with a combining titlo is one character, not two.
+        {u"а", u"\u0430\u0483", std::nullopt},
+        {u"\u0430\u0483", u"\u0430\u0483", 6},
         {u"É", u"e\u0301t\u00e9", 6},
         // A character outside the basic plane, and one cluster of several.
         {u"🙂", u"Заметка 🙂", 5},
