@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -76,33 +77,36 @@ bool isCharacterMove(const QKeyEvent *event)
 
 } // namespace
 
-// Puts the caret where it was before a whole-text replacement when that is
-// undone, and at the start when it is redone: the document itself would put
-// it at the end of the restored text.
-class PlainTextView::CaretStep : public QAbstractUndoItem
+// Puts the selection back where it was before an application's edit (a
+// whole-text replacement, a line command) when that is undone, and where the
+// edit left it when it is redone: the document itself would put the caret at
+// the end of the changed text.
+class PlainTextView::SelectionStep : public QAbstractUndoItem
 {
 public:
-    CaretStep(PlainTextView *view, qsizetype before)
+    SelectionStep(PlainTextView *view, TextRange before, TextRange after)
         : m_view(view)
         , m_before(before)
+        , m_after(after)
     {
     }
 
     void undo() override
     {
         if (m_view)
-            m_view->m_pendingCaret = m_before;
+            m_view->m_pendingSelection = m_before;
     }
 
     void redo() override
     {
         if (m_view)
-            m_view->m_pendingCaret = 0;
+            m_view->m_pendingSelection = m_after;
     }
 
 private:
     QPointer<PlainTextView> m_view;
-    qsizetype m_before;
+    TextRange m_before;
+    TextRange m_after;
 };
 
 PlainTextView::PlainTextView(QWidget *parent)
@@ -212,7 +216,7 @@ void PlainTextView::setDocumentText(const QString &text)
     m_breaks.reset(breaks);
     m_documentLength = document()->characterCount() - 1;
     m_loading = false;
-    m_pendingCaret.reset();
+    m_pendingSelection.reset();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
     Q_EMIT contentsEdited(TextRange {0, length()}, length() - oldLength);
@@ -468,7 +472,7 @@ void PlainTextView::replaceAllText(const QString &text)
     cursor.beginEditBlock();
     // First in the step, so undone last: the caret goes back once the old
     // text is there.
-    document()->appendUndoItem(new CaretStep(this, selectedRange().location));
+    document()->appendUndoItem(new SelectionStep(this, TextRange {selectedRange().location, 0}, TextRange {}));
     cursor.select(QTextCursor::Document);
     insertLogical(cursor, text);
     cursor.endEditBlock();
@@ -479,23 +483,94 @@ void PlainTextView::replaceAllText(const QString &text)
 void PlainTextView::undo()
 {
     QPlainTextEdit::undo();
-    applyPendingCaret();
+    applyPendingSelection();
 }
 
 void PlainTextView::redo()
 {
     QPlainTextEdit::redo();
-    applyPendingCaret();
+    applyPendingSelection();
 }
 
-void PlainTextView::applyPendingCaret()
+void PlainTextView::moveLineUp()
 {
-    if (!m_pendingCaret)
+    applyLineCommand(&LineCommands::moveLineUp);
+}
+
+void PlainTextView::moveLineDown()
+{
+    applyLineCommand(&LineCommands::moveLineDown);
+}
+
+void PlainTextView::duplicateLine()
+{
+    applyLineCommand(&LineCommands::duplicateLine);
+}
+
+void PlainTextView::deleteLine()
+{
+    applyLineCommand(&LineCommands::deleteLine);
+}
+
+void PlainTextView::sortLines()
+{
+    applyLineCommand(&LineCommands::sortLines);
+}
+
+void PlainTextView::removeDuplicateLines()
+{
+    applyLineCommand(&LineCommands::removeDuplicateLines);
+}
+
+void PlainTextView::trimTrailingWhitespace()
+{
+    applyLineCommand(&LineCommands::trimTrailingWhitespace);
+}
+
+void PlainTextView::collapseBlankLines()
+{
+    applyLineCommand(&LineCommands::collapseBlankLines);
+}
+
+void PlainTextView::uppercaseSelection()
+{
+    applyLineCommand(&LineCommands::uppercaseSelection);
+}
+
+void PlainTextView::lowercaseSelection()
+{
+    applyLineCommand(&LineCommands::lowercaseSelection);
+}
+
+void PlainTextView::applyLineCommand(std::optional<LineCommands::Edit> (*command)(const QString &, TextRange))
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (isReadOnly())
+        return;
+    const TextRange before = selectedRange();
+    const std::optional<LineCommands::Edit> edit = command(string(), before);
+    if (!edit)
         return;
     QTextCursor cursor(document());
-    cursor.setPosition(int(toDocumentPosition(std::min(*m_pendingCaret, length()))));
-    m_pendingCaret.reset();
-    setTextCursor(cursor);
+    cursor.setPosition(int(toDocumentPosition(edit->replaced.location)));
+    cursor.setPosition(int(toDocumentPosition(edit->replaced.end())), QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    document()->appendUndoItem(new SelectionStep(this, before, edit->selection));
+    insertLogical(cursor, edit->replacement);
+    cursor.endEditBlock();
+    selectRange(edit->selection.location, edit->selection.length);
+    ensureCursorVisible();
+}
+
+void PlainTextView::applyPendingSelection()
+{
+    if (!m_pendingSelection)
+        return;
+    const qsizetype n = length();
+    const qsizetype start = std::min(m_pendingSelection->location, n);
+    const qsizetype end = std::min(m_pendingSelection->end(), n);
+    m_pendingSelection.reset();
+    selectRange(start, end - start);
 }
 
 void PlainTextView::applyHighlights(const QList<TextRange> &matches, std::optional<qsizetype> currentIndex)
@@ -628,8 +703,8 @@ void PlainTextView::onContentsChange(int position, int removed, int added)
 
     Q_EMIT contentsEdited(TextRange {m_breaks.toLogical(position), logicalAdded}, logicalAdded - logicalRemoved);
     Q_EMIT textDidChange();
-    if (m_pendingCaret)
-        QMetaObject::invokeMethod(this, &PlainTextView::applyPendingCaret, Qt::QueuedConnection);
+    if (m_pendingSelection)
+        QMetaObject::invokeMethod(this, &PlainTextView::applyPendingSelection, Qt::QueuedConnection);
 }
 
 bool PlainTextView::event(QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HiddenBreaks.h"
+#include "LineCommands.h"
 #include "PastePipeline.h"
 #include "app/EditorTextView.h"
 
@@ -108,10 +109,25 @@ public:
 public Q_SLOTS:
     void pasteAsPlainText();
     void pasteAsRichText();
-    // The inherited undo and redo, followed by the caret that a whole-text
-    // replacement put aside for them.
+    // The inherited undo and redo, followed by the selection that an
+    // application's edit put aside for them.
     void undo();
     void redo();
+
+    // The line commands, sent by name to the focused view by the menus and
+    // the palette. Each is one undo step reported as an edit, leaves its
+    // result selected or the caret placed, and does nothing while the view is
+    // not editable or when the text would stay as it is.
+    void moveLineUp();
+    void moveLineDown();
+    void duplicateLine();
+    void deleteLine();
+    void sortLines();
+    void removeDuplicateLines();
+    void trimTrailingWhitespace();
+    void collapseBlankLines();
+    void uppercaseSelection();
+    void lowercaseSelection();
 
 Q_SIGNALS:
     // After every edit of the user or of the application; never for a load,
@@ -134,7 +150,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
-    class CaretStep;
+    class SelectionStep;
 
     void onContentsChange(int position, int removed, int added);
     // The logical form of document text that starts at document position
@@ -149,7 +165,8 @@ private:
     // `last` in display blocks.
     void splitLongBlocks(QTextBlock first, const QTextBlock &last);
     void typeSplitting(const std::function<void()> &typing, qsizetype typed);
-    void applyPendingCaret();
+    void applyPendingSelection();
+    void applyLineCommand(std::optional<LineCommands::Edit> (*command)(const QString &, TextRange));
     QRect caretRect() const;
     void updateCaret();
     void restartCaret();
@@ -164,7 +181,7 @@ private:
     bool m_loading = false;
     bool m_displayOnly = false;
     bool m_showInvisibles = false;
-    std::optional<qsizetype> m_pendingCaret;
+    std::optional<TextRange> m_pendingSelection;
     QTimer m_caretTimer;
     bool m_caretOn = false;
     QRect m_caretArea;

@@ -1,3 +1,4 @@
+#include "MarkedText.h"
 #include "editor/LineCommands.h"
 #include "support/QStringPrinter.h"
 
@@ -6,29 +7,6 @@
 namespace {
 
 using Command = std::optional<LineCommands::Edit> (*)(const QString &, TextRange);
-
-// A text with its selection written into it: "|" is the caret, "[" and "]"
-// enclose a selection.
-struct Marked
-{
-    QString text;
-    TextRange selection;
-};
-
-Marked parsed(const char16_t *marked)
-{
-    Marked result;
-    for (const QChar c : QString::fromUtf16(marked)) {
-        if (c == u'|' || c == u'[') {
-            result.selection.location = result.text.size();
-        } else if (c == u']') {
-            result.selection.length = result.text.size() - result.selection.location;
-        } else {
-            result.text.append(c);
-        }
-    }
-    return result;
-}
 
 struct CommandCase
 {

@@ -1,0 +1,216 @@
+#include "EditorView.h"
+
+#include "LineNumberRulerView.h"
+#include "PlainTextView.h"
+#include "SyntaxHighlighter.h"
+#include "app/AppState.h"
+#include "app/Shortcuts.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+EditorView::EditorView(AppState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_app(&state)
+    , m_textView(new PlainTextView(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_textView);
+
+    m_textView->applyPlainConfiguration();
+    m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_textView->setDocumentText(state.currentText());
+    m_lastGeneration = state.loadGeneration();
+    refreshEditability();
+
+    m_ruler = new LineNumberRulerView(m_textView);
+    refreshLineNumbers();
+    m_highlighter = new SyntaxHighlighter(m_textView, this);
+    refreshLanguage();
+
+    QScrollBar *bar = m_textView->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, &EditorView::boundsChanged);
+    // The document grows or shrinks as it is laid out and edited.
+    connect(bar, &QScrollBar::rangeChanged, this, &EditorView::reportViewport);
+    m_textView->installEventFilter(this);
+    connect(m_textView, &PlainTextView::textDidChange, this, &EditorView::textDidChange);
+    connect(m_textView, &QPlainTextEdit::cursorPositionChanged, this, &EditorView::reportSelection);
+    connect(m_textView, &QPlainTextEdit::selectionChanged, this, &EditorView::reportSelection);
+
+    FindModel &find = state.findModel();
+    find.setTextView(m_textView);
+    m_textView->onEscape = [weakFind = QPointer<FindModel>(&find)] {
+        if (weakFind)
+            weakFind->hide();
+    };
+    bindLineCommandKeys();
+
+    connect(&state, &AppState::isReadOnlyChanged, this, &EditorView::refreshEditability);
+    connect(&state, &AppState::isLoadingChanged, this, &EditorView::refreshEditability);
+    connect(&state, &AppState::showInvisiblesChanged, this, &EditorView::refreshInvisibles);
+    connect(&state, &AppState::showLineNumbersChanged, this, &EditorView::refreshLineNumbers);
+    connect(&state, &AppState::syntaxLanguageChanged, this, &EditorView::refreshLanguage);
+    connect(&state, &AppState::loadGenerationChanged, this, &EditorView::refreshText);
+    connect(&state.settings(), &EditorSettings::fontNameChanged, this, &EditorView::refreshFont);
+    connect(&state.settings(), &EditorSettings::fontSizeChanged, this, &EditorView::refreshFont);
+    refreshInvisibles();
+    refreshFont();
+    scheduleSettling();
+}
+
+EditorView::~EditorView()
+{
+    // The state reads the live text through the view: the last edits must
+    // reach it before the view goes.
+    if (m_app && m_app->findModel().textView() == m_textView) {
+        m_app->flushCore(false);
+        m_app->findModel().setTextView(nullptr);
+    }
+}
+
+void EditorView::bindLineCommandKeys()
+{
+    // The keys of the commands that the menus carry too; they match by key,
+    // whatever the keyboard layout.
+    const std::pair<Shortcuts::Command, void (PlainTextView::*)()> commands[] = {
+        {Shortcuts::Command::moveLineUp, &PlainTextView::moveLineUp},
+        {Shortcuts::Command::moveLineDown, &PlainTextView::moveLineDown},
+        {Shortcuts::Command::duplicateLine, &PlainTextView::duplicateLine},
+        {Shortcuts::Command::deleteLine, &PlainTextView::deleteLine},
+    };
+    for (const auto &[command, slot] : commands) {
+        auto *shortcut = new QShortcut(this);
+        shortcut->setKeys(Shortcuts::entry(command).sequences);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, m_textView, slot);
+    }
+}
+
+void EditorView::refreshEditability()
+{
+    if (m_app)
+        m_textView->setReadOnly(m_app->isReadOnly() || m_app->isLoading());
+}
+
+void EditorView::refreshInvisibles()
+{
+    if (m_app)
+        m_textView->setShowInvisibles(m_app->showInvisibles());
+}
+
+void EditorView::refreshLineNumbers()
+{
+    if (m_app && m_ruler->isHidden() == m_app->showLineNumbers())
+        m_ruler->setVisible(m_app->showLineNumbers());
+}
+
+void EditorView::refreshLanguage()
+{
+    if (m_app)
+        m_highlighter->setLanguage(m_app->syntaxLanguage());
+}
+
+void EditorView::refreshFont()
+{
+    if (!m_app)
+        return;
+    const EditorSettings &settings = m_app->settings();
+    if (settings.fontName() == m_fontName && settings.fontSize() == m_fontSize)
+        return;
+    m_fontName = settings.fontName();
+    m_fontSize = settings.fontSize();
+    // The document's default font is the font of all text and of what is
+    // typed next: typing carries no font of its own.
+    m_textView->setFont(settings.makeFont());
+}
+
+void EditorView::refreshText()
+{
+    if (!m_app || m_app->loadGeneration() == m_lastGeneration)
+        return;
+    m_lastGeneration = m_app->loadGeneration();
+    m_replacingText = true;
+    m_textView->setDocumentText(m_app->currentText());
+    m_replacingText = false;
+    scheduleSettling();
+}
+
+void EditorView::scheduleSettling()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_textView->hasWindow())
+                m_textView->focusView();
+            if (m_app)
+                m_app->findModel().recomputeNow();
+            m_highlighter->rehighlight();
+            reportSelection();
+            reportViewport();
+        },
+        Qt::QueuedConnection);
+}
+
+void EditorView::textDidChange()
+{
+    if (m_app)
+        m_app->editorTextDidChange();
+    m_highlighter->scheduleRehighlight(m_highlighter->limits().editDelay);
+}
+
+void EditorView::boundsChanged()
+{
+    // Long texts are coloured only around the visible part.
+    if (m_textView->length() > m_highlighter->limits().wholeTextLength)
+        m_highlighter->scheduleRehighlight(m_highlighter->limits().scrollDelay);
+    reportViewport();
+}
+
+void EditorView::reportViewport()
+{
+    if (!m_app || m_replacingText)
+        return;
+    const std::optional<EditorTextView::ScrollGeometry> geometry = m_textView->scrollGeometry();
+    if (!geometry || geometry->documentHeight <= 0)
+        return;
+    const double top = m_textView->verticalScrollBar()->value() * m_textView->linePitch();
+    m_app->setViewportStart(std::max(top / geometry->documentHeight, 0.0));
+    m_app->setViewportFraction(std::min(geometry->visibleHeight / geometry->documentHeight, 1.0));
+}
+
+void EditorView::reportSelection()
+{
+    if (!m_app || m_replacingText)
+        return;
+    const qsizetype n = m_textView->length();
+    const qsizetype location = std::min(n, m_textView->selectedRange().location);
+    if (n >= caretLineLimit) {
+        m_app->setCursorLine(1);
+        m_app->setCursorColumn(location + 1);
+        return;
+    }
+    // Blocks are lines, except the display blocks that hold one long line:
+    // each of those before the caret is one unit more in the document.
+    const qsizetype position = m_textView->toDocumentPosition(location);
+    QTextBlock block = m_textView->document()->findBlock(int(position));
+    const qsizetype line = block.blockNumber() - (position - location) + 1;
+    while (PlainTextView::continuesLine(block))
+        block = block.previous();
+    m_app->setCursorLine(line);
+    m_app->setCursorColumn(location - m_textView->toLogicalPosition(block.position()) + 1);
+}
+
+bool EditorView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The text view lays out its scroll range after its own resize handling.
+    if (watched == m_textView && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(this, &EditorView::boundsChanged, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
