@@ -1,7 +1,7 @@
 #include "FindPanelView.h"
 
 #include "PlainControls.h"
-#include "Points.h"
+#include "UiStyle.h"
 
 #include "app/FindModel.h"
 #include "app/Shortcuts.h"
@@ -48,13 +48,13 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     , m_counter(new QLabel(this))
 {
     setAutoFillBackground(true);
-    setFont(Points::font(font(), smallControlPoints, *this));
+    setFont(UiStyle::font(smallControlPoints));
 
     m_searchField->setPlaceholderText(tr("Найти"));
     m_searchField->setMinimumWidth(minimumFieldWidth);
     m_searchField->installEventFilter(this);
     m_counter->setTextFormat(Qt::PlainText);
-    m_counter->setFont(Points::monospaced(counterPoints, *this));
+    m_counter->setFont(UiStyle::font(counterPoints, QFont::Normal, UiStyle::Design::monospaced));
     m_counter->setMinimumWidth(minimumCounterWidth);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -1,6 +1,6 @@
 #include "GoToLineView.h"
 
-#include "Points.h"
+#include "UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/GoToLineInput.h"
@@ -38,7 +38,7 @@ GoToLineView::GoToLineView(AppState &app, QWidget *parent)
 
     m_field->setFrame(false);
     m_field->setPlaceholderText(tr("Номер строки"));
-    m_field->setFont(Points::monospaced(fieldPoints, *this));
+    m_field->setFont(UiStyle::font(fieldPoints, QFont::Normal, UiStyle::Design::monospaced));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_symbol->setFont(m_field->font());
 

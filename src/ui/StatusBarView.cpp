@@ -1,7 +1,7 @@
 #include "StatusBarView.h"
 
 #include "PlainControls.h"
-#include "Points.h"
+#include "UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"
@@ -62,7 +62,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
           this))
 {
     setAutoFillBackground(true);
-    setFont(Points::monospaced(fontPoints, *this));
+    setFont(UiStyle::font(fontPoints, QFont::Normal, UiStyle::Design::monospaced));
 
     // Ignored lets a long text be cut at the bar's width instead of widening
     // the bar or wrapping; its stretch is the flexible space after it.
