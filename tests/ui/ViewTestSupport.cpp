@@ -1,6 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "app/Appearance.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -8,7 +9,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -81,11 +81,7 @@ QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip)
 
 QImage saveScreenshot(QWidget &view, const QString &name)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    const QImage image = view.grab().toImage();
-    EXPECT_TRUE(image.save(folder + u'/' + name + QStringLiteral(".png")));
-    return image;
+    return Screenshots::save(view, name);
 }
 
 bool near(const QColor &a, const QColor &b, int tolerance)
