@@ -2,24 +2,32 @@
 
 #include "AppDelegate.h"
 #include "MainWindow.h"
+#include "MenuBar.h"
 
 #include "app/AppState.h"
 #include "app/QuickNote.h"
 #include "ui/OpenPanelDialog.h"
 #include "ui/QuickNoteController.h"
 #include "ui/SaveAsDialog.h"
+#include "ui/SettingsView.h"
+#include "ui/ShortcutsView.h"
 
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
-std::unique_ptr<QWidget> makeWindow(const QString &title, int width, int height)
+// A top-level window around `content`, titled `title`.
+std::unique_ptr<QWidget> makeWindow(QWidget *content, const QString &title, QSize size)
 {
     auto window = std::make_unique<QWidget>();
     window->setWindowTitle(title);
-    window->resize(width, height);
+    auto *layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    window->resize(size);
     return window;
 }
 
@@ -34,6 +42,7 @@ MossvaneApp::MossvaneApp(const QStringList &files)
     QApplication::setQuitOnLastWindowClosed(true);
 
     m_mainWindow = std::make_unique<MainWindow>(*m_state);
+    MenuBar::build(m_mainWindow->menuBar(), *m_state, [this](const QString &id) { openWindow(id); });
     m_delegate->setMainMenu(m_mainWindow->menuBar());
     m_state->setOpenPanel([this](const AppState::OpenPanelRequest &request) {
         return OpenPanelDialog::run(request, m_mainWindow.get());
@@ -76,11 +85,14 @@ void MossvaneApp::openWindow(const QString &id)
     if (id == u"shortcuts") {
         window = &m_shortcutsWindow;
         if (!*window)
-            *window = makeWindow(QApplication::translate("MossvaneApp", "Сочетания клавиш"), 480, 520);
+            *window = makeWindow(new ShortcutsView, QApplication::translate("MossvaneApp", "Сочетания клавиш"),
+                                 QSize(480, 520));
     } else if (id == u"settings") {
         window = &m_settingsWindow;
-        if (!*window)
-            *window = makeWindow(QApplication::translate("MossvaneApp", "Настройки"), 480, 520);
+        if (!*window) {
+            auto *view = new SettingsView(*m_state);
+            *window = makeWindow(view, QApplication::translate("MossvaneApp", "Настройки"), view->sizeHint());
+        }
     } else {
         return;
     }

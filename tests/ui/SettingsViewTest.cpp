@@ -1,0 +1,154 @@
+#include "UiTestSupport.h"
+
+#include "support/TestEnvironment.h"
+
+#include "app/AppState.h"
+#include "app/HotKeyManager.h"
+#include "platform/UserDefaults.h"
+#include "ui/ElidedLabel.h"
+#include "ui/SettingsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template<typename T>
+T *childWithText(const QWidget &view, const QString &text)
+{
+    for (T *child : view.findChildren<T *>()) {
+        if (child->text() == text)
+            return child;
+    }
+    return nullptr;
+}
+
+QComboBox *picker(const QWidget &view, int index)
+{
+    const auto pickers = view.findChildren<QComboBox *>();
+    return pickers.size() > index ? pickers.at(index) : nullptr;
+}
+
+QStringList items(const QComboBox &box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts.append(box.itemText(i));
+    return texts;
+}
+
+// What the settings file holds for `key`, read back from disk.
+QString stored(const QString &key)
+{
+    return QSettings(UserDefaults::filePath(), QSettings::IniFormat).value(key).toString();
+}
+
+TEST(SettingsView, TheFontPickerOffersTheSystemFontAndTheInstalledCandidates)
+{
+    AppState state;
+    SettingsView view(state);
+    QComboBox *fonts = picker(view, 0);
+    ASSERT_TRUE(fonts);
+    QStringList expected {QStringLiteral("Системный моноширинный")};
+    expected += EditorSettings::availableMonoFonts();
+    EXPECT_EQ(items(*fonts), expected);
+    ASSERT_TRUE(expected.contains(QStringLiteral("JetBrains Mono"))) << "installed by the bootstrap";
+
+    fonts->setCurrentIndex(expected.indexOf(QStringLiteral("JetBrains Mono")));
+    Q_EMIT fonts->activated(fonts->currentIndex());
+    EXPECT_EQ(state.settings().fontName(), QStringLiteral("JetBrains Mono"));
+    EXPECT_EQ(stored(QStringLiteral("editor.fontName")), QStringLiteral("JetBrains Mono"));
+}
+
+TEST(SettingsView, AStoredSizeTheSliderCannotShowStaysUntilTheSliderMoves)
+{
+    {
+        AppState first;
+        first.settings().setFontSize(24);
+    }
+    AppState state;
+    SettingsView view(state);
+    auto *slider = view.findChild<QSlider *>();
+    ASSERT_TRUE(slider);
+    EXPECT_TRUE(childWithText<QLabel>(view, QStringLiteral("Размер: 24 pt")));
+    EXPECT_EQ(slider->value(), 20);
+    EXPECT_EQ(state.settings().fontSize(), 24);
+
+    slider->setValue(15);
+    EXPECT_EQ(state.settings().fontSize(), 15);
+    EXPECT_TRUE(childWithText<QLabel>(view, QStringLiteral("Размер: 15 pt")));
+}
+
+TEST(SettingsView, TheCleanupTogglesWriteTheirSettings)
+{
+    AppState state;
+    SettingsView view(state);
+    const std::pair<const char *, bool (EditorSettings::*)() const> toggles[] = {
+        {"Типографские кавычки → прямые (« » “ ” → \")", &EditorSettings::cleanupQuotes},
+        {"Тире — и – → дефис", &EditorSettings::cleanupDashes},
+        {"Убирать пробелы в конце строк", &EditorSettings::cleanupTrimTrailing},
+        {"Схлопывать 3+ пустых строки в одну", &EditorSettings::cleanupCollapseBlank},
+    };
+    for (const auto &[text, read] : toggles) {
+        SCOPED_TRACE(text);
+        QCheckBox *box = childWithText<QCheckBox>(view, QString::fromUtf8(text));
+        ASSERT_TRUE(box);
+        EXPECT_FALSE((state.settings().*read)());
+        box->click();
+        EXPECT_TRUE((state.settings().*read)());
+        state.settings().setCleanupQuotes(false);
+        state.settings().setCleanupDashes(false);
+        state.settings().setCleanupTrimTrailing(false);
+        state.settings().setCleanupCollapseBlank(false);
+        EXPECT_FALSE(box->isChecked()) << "the toggle follows the setting";
+    }
+}
+
+// Offscreen there is no X server to grab the key from: the registration
+// fails, as it does when another program holds the combination.
+TEST(SettingsView, ChoosingAHotKeyStoresItAndRegistersItAtOnce)
+{
+    AppState state;
+    SettingsView view(state);
+    QComboBox *hotKeys = picker(view, 1);
+    ASSERT_TRUE(hotKeys);
+    QStringList displays;
+    for (const HotKeyManager::Combo &combo : HotKeyManager::combos())
+        displays.append(combo.display);
+    EXPECT_EQ(items(*hotKeys), displays);
+    EXPECT_EQ(hotKeys->currentIndex(), 0);
+
+    hotKeys->setCurrentIndex(1);
+    Q_EMIT hotKeys->activated(1);
+    EXPECT_EQ(stored(QStringLiteral("quickNote.hotKey")), QStringLiteral("ctrl-opt-cmd-space"));
+    EXPECT_EQ(state.notice(), QStringLiteral("Не удалось зарегистрировать хоткей ") + displays.at(1)
+                                  + QStringLiteral(" — комбинация занята системой"));
+}
+
+TEST(SettingsView, TheFolderRowShowsTheFolderAndResetGoesBackToTheDefault)
+{
+    AppState state;
+    const QString chosen = TestEnvironment::scratch();
+    state.store().setFolder(chosen);
+    SettingsView view(state);
+    view.resize(520, 600);
+    view.show();
+    auto *path = view.findChild<ElidedLabel *>();
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->fullText(), chosen);
+    UiTestSupport::saveScreenshot(&view, QStringLiteral("settings"));
+
+    childWithText<QPushButton>(view, QStringLiteral("Сбросить"))->click();
+    EXPECT_EQ(path->fullText(), TestEnvironment::home() + QStringLiteral("/Documents/Notes"));
+    EXPECT_EQ(state.notice(), QStringLiteral("Папка заметок сброшена на стандартную"));
+}
+
+} // namespace
