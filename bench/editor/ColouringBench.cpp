@@ -12,21 +12,6 @@
 
 namespace {
 
-// C source of `length` units.
-QString cSource(qsizetype length)
-{
-    const QString lines = QStringLiteral(
-        "#include <stdio.h>\n"
-        "/* The sum of a list, with a running total. */\n"
-        "static int sum(const int *values, int count) {\n"
-        "    int total = 0; // running\n"
-        "    for (int i = 0; i < count; ++i) total += values[i] * 0x10;\n"
-        "    printf(\"%d\\n\", total);\n"
-        "    return total;\n"
-        "}\n");
-    return repeatedToLength(lines, length);
-}
-
 struct ShownEditor
 {
     explicit ShownEditor(qsizetype length)

@@ -4,11 +4,9 @@
 #include "PlainTextView.h"
 #include "SyntaxHighlighter.h"
 #include "app/AppState.h"
-#include "app/Shortcuts.h"
 
 #include <QEvent>
 #include <QScrollBar>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -50,7 +48,6 @@ EditorView::EditorView(AppState &state, QWidget *parent)
         if (weakFind)
             weakFind->hide();
     };
-    bindLineCommandKeys();
 
     connect(&state, &AppState::isReadOnlyChanged, this, &EditorView::refreshEditability);
     connect(&state, &AppState::isLoadingChanged, this, &EditorView::refreshEditability);
@@ -72,24 +69,6 @@ EditorView::~EditorView()
     if (m_app && m_app->findModel().textView() == m_textView) {
         m_app->flushCore(false);
         m_app->findModel().setTextView(nullptr);
-    }
-}
-
-void EditorView::bindLineCommandKeys()
-{
-    // The keys of the commands that the menus carry too; they match by key,
-    // whatever the keyboard layout.
-    const std::pair<Shortcuts::Command, void (PlainTextView::*)()> commands[] = {
-        {Shortcuts::Command::moveLineUp, &PlainTextView::moveLineUp},
-        {Shortcuts::Command::moveLineDown, &PlainTextView::moveLineDown},
-        {Shortcuts::Command::duplicateLine, &PlainTextView::duplicateLine},
-        {Shortcuts::Command::deleteLine, &PlainTextView::deleteLine},
-    };
-    for (const auto &[command, slot] : commands) {
-        auto *shortcut = new QShortcut(this);
-        shortcut->setKeys(Shortcuts::entry(command).sequences);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, m_textView, slot);
     }
 }
 

@@ -37,7 +37,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void bindLineCommandKeys();
     void refreshEditability();
     void refreshInvisibles();
     void refreshLineNumbers();

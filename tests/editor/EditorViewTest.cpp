@@ -401,26 +401,6 @@ TEST(EditorView, ALineCommandMovesALineHeldInDisplayBlocks)
     EXPECT_EQ(view->string(), longLine + QStringLiteral("\nlast"));
 }
 
-TEST(EditorView, TheLineCommandKeysActInTheEditor)
-{
-    writeNote(QStringLiteral("Note.txt"), "one\ntwo\nthree", 10);
-    const auto state = makeState(editorThresholds());
-    const auto editor = showEditor(*state);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    PlainTextView *view = editor->textView();
-    view->setFocus();
-    ViewTestSupport::putCaret(*view, 5);
-
-    ViewTestSupport::press(view, Qt::Key_Up, Qt::ControlModifier | Qt::MetaModifier);
-    EXPECT_EQ(view->string(), QStringLiteral("two\none\nthree"));
-    ViewTestSupport::press(view, Qt::Key_Down, Qt::ControlModifier | Qt::MetaModifier);
-    EXPECT_EQ(view->string(), QStringLiteral("one\ntwo\nthree"));
-    ViewTestSupport::press(view, Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(view->string(), QStringLiteral("one\ntwo\ntwo\nthree"));
-    ViewTestSupport::press(view, Qt::Key_K, Qt::MetaModifier | Qt::ShiftModifier);
-    EXPECT_EQ(view->string(), QStringLiteral("one\ntwo\nthree"));
-}
-
 TEST(EditorView, AReadOnlyDocumentRefusesTypingAndLineCommands)
 {
     AppState::Thresholds thresholds = editorThresholds();
