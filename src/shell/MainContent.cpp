@@ -1,12 +1,12 @@
 #include "MainContent.h"
 
-#include <QWidget>
+#include "ui/ContentView.h"
 
 namespace MainContent {
 
-QWidget *make(AppState &, QWidget *parent)
+QWidget *make(AppState &state, QWidget *parent)
 {
-    return new QWidget(parent);
+    return new ContentView(state, parent);
 }
 
 } // namespace MainContent
