@@ -111,6 +111,8 @@ QWidget *ContentView::makeDetailColumn()
     auto *editorRow = new QWidget(m_detail);
     auto *editorStack = new QWidget(editorRow);
     m_editor = new EditorView(m_app, editorStack);
+    // The dividers around it already set the editor apart.
+    m_editor->textView()->setFrameShape(QFrame::NoFrame);
     m_loadingOverlay = new LoadingOverlay(editorStack);
     auto *stack = new QGridLayout(editorStack);
     stack->setContentsMargins(0, 0, 0, 0);
