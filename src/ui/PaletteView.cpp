@@ -1,6 +1,7 @@
 #include "PaletteView.h"
 
 #include "Divider.h"
+#include "FloatingCard.h"
 #include "PaletteListModel.h"
 #include "PaletteRow.h"
 #include "PlainControls.h"
@@ -10,13 +11,11 @@
 #include "app/PaletteModel.h"
 #include "editor/Theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,10 +28,7 @@ constexpr int headerSpacing = 10;
 constexpr QMargins headerInsets {18, 14, 18, 14};
 constexpr QMargins emptyInsets {0, 20, 0, 20};
 constexpr QMargins footerInsets {18, 8, 18, 8};
-constexpr qreal cornerRadius = 14;
-constexpr qreal shadowOpacity = 0.25;
-constexpr qreal shadowBlur = 30;
-constexpr qreal shadowOffset = 18;
+constexpr FloatingCard::Look look {.cornerRadius = 14, .shadowOpacity = 0.25, .shadowBlur = 30, .shadowOffset = 18};
 
 } // namespace
 
@@ -100,11 +96,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     card->addWidget(new Divider(Qt::Horizontal, this));
     card->addLayout(footer);
 
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, float(shadowOpacity)));
-    shadow->setBlurRadius(shadowBlur);
-    shadow->setOffset(0, shadowOffset);
-    setGraphicsEffect(shadow);
+    FloatingCard::addShadow(*this, look);
 
     connect(m_field, &QLineEdit::textEdited, &model, &PaletteModel::setQuery);
     connect(m_field, &QLineEdit::returnPressed, &model, &PaletteModel::executeSelected);
@@ -192,9 +184,5 @@ bool PaletteView::eventFilter(QObject *watched, QEvent *event)
 
 void PaletteView::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::hairline.resolved(), 1));
-    painter.setBrush(Theme::panel.resolved());
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    FloatingCard::paint(*this, look);
 }

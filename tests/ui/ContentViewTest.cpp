@@ -207,6 +207,8 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     ASSERT_NE(layer, nullptr);
     EXPECT_EQ(layer->geometry(), view->rect());
     EXPECT_EQ(layer->card()->y(), 74);
+    // Typing goes to the palette's field while it is open.
+    EXPECT_TRUE(QApplication::focusWidget() && layer->card()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(layer->card()->x() + layer->card()->width() / 2, view->width() / 2);
     const QImage dimmed = ViewTestSupport::saveScreenshot(*view, QStringLiteral("content-palette"));
     const QColor expected = QColor::fromRgbF(before.redF() * 0.88f, before.greenF() * 0.88f, before.blueF() * 0.88f);
