@@ -105,9 +105,10 @@ QToolButton *FindPanelView::addSwitch(const QString &title, const QString &toolT
 {
     auto *button = PlainControls::button(title, toolTip, this);
     button->setCheckable(true);
-    connect(button, &QToolButton::clicked, &m_model, [this, set](bool on) {
-        (m_model.*set)(on);
-        m_model.recomputeNow();
+    FindModel *model = &m_model;
+    connect(button, &QToolButton::clicked, model, [model, set](bool on) {
+        (model->*set)(on);
+        model->recomputeNow();
     });
     return button;
 }
