@@ -15,21 +15,6 @@ inline QString repeatedToLength(const QString &piece, qsizetype length)
     return text;
 }
 
-// C source of `length` units.
-inline QString cSource(qsizetype length)
-{
-    const QString lines = QStringLiteral(
-        "#include <stdio.h>\n"
-        "/* The sum of a list, with a running total. */\n"
-        "static int sum(const int *values, int count) {\n"
-        "    int total = 0; // running\n"
-        "    for (int i = 0; i < count; ++i) total += values[i] * 0x10;\n"
-        "    printf(\"%d\\n\", total);\n"
-        "    return total;\n"
-        "}\n");
-    return repeatedToLength(lines, length);
-}
-
 // A 20 MB document as notes and logs have them: lines of 70 to 90
 // characters of Russian and English words, 14.7 million UTF-16 units.
 inline const QString &largeDocument()
@@ -51,4 +36,19 @@ inline const QString &largeDocument()
         return result;
     }();
     return text;
+}
+
+// C source of `length` units.
+inline QString cSource(qsizetype length)
+{
+    const QString lines = QStringLiteral(
+        "#include <stdio.h>\n"
+        "/* The sum of a list, with a running total. */\n"
+        "static int sum(const int *values, int count) {\n"
+        "    int total = 0; // running\n"
+        "    for (int i = 0; i < count; ++i) total += values[i] * 0x10;\n"
+        "    printf(\"%d\\n\", total);\n"
+        "    return total;\n"
+        "}\n");
+    return repeatedToLength(lines, length);
 }

@@ -182,7 +182,7 @@ void FindPanelView::applyTheme()
     palette.setColor(QPalette::Highlight, Theme::accent.resolved());
     setPalette(palette);
     QPalette counterPalette = m_counter->palette();
-    counterPalette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    counterPalette.setColor(QPalette::WindowText, UiStyle::secondaryLabel(palette));
     m_counter->setPalette(counterPalette);
     refresh();
 }

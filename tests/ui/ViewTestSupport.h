@@ -3,15 +3,19 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
+#include "UiTestSupport.h"
+
 #include <gtest/gtest.h>
 
-// Driving menus as a person does: opening context menus and picking their
-// items by the texts they show.
+// Driving views as a person does: typing, opening context menus and picking
+// their items by the texts they show.
 namespace ViewTestSupport {
+
+using UiTestSupport::typeText;
 
 // The context menu a right-click at `position` of the view's rows opens.
 inline QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position)
