@@ -200,7 +200,9 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
 {
     start();
     const QPoint probe = overSidebar();
-    const QColor before = view->grab().toImage().pixelColor(probe);
+    const QPoint overTabs = child<TabBarView>()->mapTo(view.get(), QPoint(2, 2));
+    const QImage undimmed = view->grab().toImage();
+    const QColor before = undimmed.pixelColor(probe);
 
     child<TabBarView>()->paletteRequested();
     ASSERT_TRUE(state->palette().isVisible());
@@ -212,12 +214,13 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     EXPECT_TRUE(QApplication::focusWidget() && layer->card()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(layer->card()->x() + layer->card()->width() / 2, view->width() / 2);
     const QImage dimmed = UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-palette"));
-    const QColor expected = QColor::fromRgbF(before.redF() * 0.88f, before.greenF() * 0.88f, before.blueF() * 0.88f);
-    EXPECT_TRUE(ViewInspection::near(dimmed.pixelColor(probe), expected))
-        << dimmed.pixelColor(probe).name().toStdString() << " for " << expected.name().toStdString();
-    // The tab bar is dimmed too.
-    const QPoint overTabs = child<TabBarView>()->mapTo(view.get(), QPoint(2, 2));
-    EXPECT_LT(dimmed.pixelColor(overTabs).lightness(), view->grab().toImage().pixelColor(overTabs).lightness() + 1);
+    // Black at 12 % over the sidebar and the tab bar alike.
+    for (const QPoint point : {probe, overTabs}) {
+        const QColor under = undimmed.pixelColor(point);
+        const QColor expected = QColor::fromRgbF(under.redF() * 0.88f, under.greenF() * 0.88f, under.blueF() * 0.88f);
+        EXPECT_TRUE(ViewInspection::near(dimmed.pixelColor(point), expected))
+            << dimmed.pixelColor(point).name().toStdString() << " for " << expected.name().toStdString();
+    }
 
     QTest::mouseClick(layer->card(), Qt::LeftButton, {}, QPoint(layer->card()->width() / 2, layer->card()->height() - 4));
     EXPECT_TRUE(state->palette().isVisible());
