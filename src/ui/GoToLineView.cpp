@@ -1,17 +1,16 @@
 #include "GoToLineView.h"
 
+#include "FloatingCard.h"
 #include "UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/GoToLineInput.h"
 #include "editor/Theme.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace {
 
@@ -19,11 +18,7 @@ constexpr int spacing = 8;
 constexpr int horizontalPadding = 14;
 constexpr int verticalPadding = 10;
 constexpr qreal fieldPoints = 14;
-constexpr qreal cornerRadius = 12;
-constexpr qreal borderWidth = 1;
-constexpr qreal shadowOpacity = 0.2;
-constexpr qreal shadowBlur = 20;
-constexpr qreal shadowOffset = 10;
+constexpr FloatingCard::Look look {.cornerRadius = 12, .shadowOpacity = 0.2, .shadowBlur = 20, .shadowOffset = 10};
 
 } // namespace
 
@@ -48,11 +43,7 @@ GoToLineView::GoToLineView(AppState &app, QWidget *parent)
     layout->addWidget(m_symbol);
     layout->addWidget(m_field, 1);
 
-    auto *shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor::fromRgbF(0, 0, 0, float(shadowOpacity)));
-    shadow->setBlurRadius(shadowBlur);
-    shadow->setOffset(0, shadowOffset);
-    setGraphicsEffect(shadow);
+    FloatingCard::addShadow(*this, look);
 
     connect(m_field, &QLineEdit::returnPressed, this, &GoToLineView::submit);
     connect(&app, &AppState::goToLineVisibleChanged, this, &GoToLineView::refresh);
@@ -63,12 +54,7 @@ GoToLineView::GoToLineView(AppState &app, QWidget *parent)
 
 void GoToLineView::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Theme::hairline.resolved(), borderWidth));
-    painter.setBrush(Theme::panel.resolved());
-    const qreal inset = borderWidth / 2;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), cornerRadius, cornerRadius);
+    FloatingCard::paint(*this, look);
 }
 
 void GoToLineView::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -92,7 +93,9 @@ void TabItemView::refresh()
 int TabItemView::titleWidth() const
 {
     const QString title = m_tab ? m_tab->title() : QString();
-    return std::min(QFontMetrics(m_titleFont).horizontalAdvance(title), maximumTitleWidth);
+    // Rounded up: a width rounded down makes the painter cut a title that fits.
+    const int width = int(std::ceil(QFontMetricsF(m_titleFont).horizontalAdvance(title)));
+    return std::min(width, maximumTitleWidth);
 }
 
 int TabItemView::leadingWidth() const
