@@ -5,6 +5,9 @@
 #include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
+#include "editor/EditorView.h"
+#include "editor/PlainTextView.h"
+#include "editor/SyntaxRules.h"
 #include "editor/Theme.h"
 #include "ui/StatusBarView.h"
 
@@ -12,6 +15,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -65,9 +70,38 @@ protected:
         FAIL() << "no menu entry " << qPrintable(name);
     }
 
+    // The real editor beside the bar, shown, bound to the same state.
+    EditorView &showEditor()
+    {
+        editor = std::make_unique<EditorView>(*state);
+        editor->resize(640, 420);
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        QCoreApplication::processEvents();
+        return *editor;
+    }
+
     std::unique_ptr<AppState> state = makeState();
     StatusBarView bar {*state};
+    std::unique_ptr<EditorView> editor;
 };
+
+// The colour the editor paints the character at `position` of the first
+// line in; invalid when it is left uncoloured.
+QColor firstLineColourAt(const EditorView &editor, int position)
+{
+    const QTextBlock block = editor.textView()->document()->firstBlock();
+    for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
+        if (range.start <= position && position < range.start + range.length)
+            return range.format.foreground().color();
+    }
+    return {};
+}
+
+QColor keywordColour()
+{
+    return SyntaxRules::color(SyntaxRules::Role::keyword).resolved();
+}
 
 // Whether some pixel inside `rect` of `image` has `color`, give or take the
 // blending of a glyph's edge.
@@ -147,6 +181,18 @@ TEST_F(StatusBarViewTest, TheCaretTextFollowsTheEditorsReport)
     EXPECT_EQ(texts().value(1), QStringLiteral("Ln 12, Col 7"));
 }
 
+TEST_F(StatusBarViewTest, AClickInTheEditorShowsTheLineAndColumnClicked)
+{
+    state->openFile(fileIn(QStringLiteral("lines.txt"), "first line\nвторая строка\nthird\n"));
+    PlainTextView *view = showEditor().textView();
+    QTextCursor target(view->document()->findBlockByNumber(1));
+    target.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 7);
+    const QRect caretRect = view->cursorRect(target);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, caretRect.center());
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(1) == QStringLiteral("Ln 2, Col 8"); }))
+        << qPrintable(texts().value(1));
+}
+
 TEST_F(StatusBarViewTest, TheLineEndingsButtonConvertsAndTheFileIsRewrittenWithThem)
 {
     const QString path = fileIn(QStringLiteral("lines.txt"), "one\ntwo\n");
@@ -206,24 +252,36 @@ TEST_F(StatusBarViewTest, AFileReadAsWindows1251ShowsItsEncodingUntilItsFirstSav
     EXPECT_EQ(FileFixtures::readFile(path), QStringLiteral("Привет!").toUtf8());
 }
 
-TEST_F(StatusBarViewTest, AChosenLanguageStaysWithItsTabAcrossSwitches)
+TEST_F(StatusBarViewTest, AChosenLanguageColoursTheEditorAndStaysWithItsTabAcrossSwitches)
 {
-    state->openFile(fileIn(QStringLiteral("first.txt"), "print(1)\n"));
+    state->openFile(fileIn(QStringLiteral("first.txt"), "def main():\n    return 1\n"));
     const QUuid first = state->activeTabID().value();
     state->openFile(fileIn(QStringLiteral("second.rs"), "fn main() {}\n"));
     const QUuid second = state->activeTabID().value();
     EXPECT_TRUE(texts().contains(QStringLiteral("Rust")));
+    const EditorView &shown = showEditor();
 
     state->activateTab(first);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return shown.textView()->string().startsWith(u"def"); }));
+    EXPECT_FALSE(firstLineColourAt(shown, 0).isValid()) << "a .txt file is plain text";
     chooseLanguage(QStringLiteral("Python"));
     EXPECT_EQ(state->syntaxLanguage(), Language::python);
     EXPECT_TRUE(texts().contains(QStringLiteral("Python")));
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return near(firstLineColourAt(shown, 0), keywordColour()); }))
+        << "\"def\" is a Python keyword";
+    saveScreenshot(editor.get(), QStringLiteral("status-bar-python-chosen"));
 
     state->activateTab(second);
     EXPECT_TRUE(texts().contains(QStringLiteral("Rust")));
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] {
+        return shown.textView()->string().startsWith(u"fn") && near(firstLineColourAt(shown, 0), keywordColour());
+    }));
     state->activateTab(first);
     EXPECT_EQ(state->syntaxLanguage(), Language::python);
     EXPECT_TRUE(texts().contains(QStringLiteral("Python")));
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] {
+        return shown.textView()->string().startsWith(u"def") && near(firstLineColourAt(shown, 0), keywordColour());
+    }));
 }
 
 TEST_F(StatusBarViewTest, TheMenuListsEveryLanguageInOrder)
