@@ -1,6 +1,7 @@
 #include "FindPanelView.h"
 
 #include "PlainControls.h"
+#include "SymbolButton.h"
 #include "UiStyle.h"
 
 #include "app/FindModel.h"
@@ -26,10 +27,21 @@ constexpr int minimumFieldWidth = 160;
 constexpr qreal smallControlPoints = 11;
 constexpr qreal counterPoints = 11;
 constexpr int minimumCounterWidth = 56;
+constexpr qreal symbolPoints = 12;
+constexpr QSize symbolFrame {20, 20};
 constexpr qreal outlineRadius = 6;
 constexpr qreal outlineWidth = 1.5;
 
 using PlainControls::setForeground;
+
+// The bar's tint is the accent colour, and its buttons show only their symbols.
+SymbolButton *symbolButton(const QString &symbolName, const QString &toolTip, QWidget *parent)
+{
+    auto *button = new SymbolButton(symbolName, symbolPoints, symbolFrame, parent);
+    button->setToolTip(toolTip);
+    button->setColor(Theme::accent);
+    return button;
+}
 
 bool isReturn(const QKeyEvent &event)
 {
@@ -59,11 +71,11 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     using Shortcuts::Command;
-    auto *previous = PlainControls::button(
-        QStringLiteral("˄"), tr("Предыдущее (%1)").arg(Shortcuts::text(Command::findPrevious)), this);
+    auto *previous = symbolButton(QStringLiteral("chevron.up"),
+                                  tr("Предыдущее (%1)").arg(Shortcuts::text(Command::findPrevious)), this);
     auto *next =
-        PlainControls::button(QStringLiteral("˅"), tr("Следующее (%1)").arg(Shortcuts::text(Command::findNext)), this);
-    auto *close = PlainControls::button(QStringLiteral("✕"), tr("Закрыть (Esc)"), this);
+        symbolButton(QStringLiteral("chevron.down"), tr("Следующее (%1)").arg(Shortcuts::text(Command::findNext)), this);
+    auto *close = symbolButton(QStringLiteral("xmark"), tr("Закрыть (Esc)"), this);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(controlSpacing);
@@ -80,9 +92,9 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     rows->addLayout(searchRow);
 
     connect(m_searchField, &QLineEdit::textEdited, &m_model, &FindModel::setQuery);
-    connect(previous, &QToolButton::clicked, &m_model, [this] { m_model.step(-1); });
-    connect(next, &QToolButton::clicked, &m_model, [this] { m_model.step(+1); });
-    connect(close, &QToolButton::clicked, &m_model, &FindModel::hide);
+    connect(previous, &QAbstractButton::clicked, &m_model, [this] { m_model.step(-1); });
+    connect(next, &QAbstractButton::clicked, &m_model, [this] { m_model.step(+1); });
+    connect(close, &QAbstractButton::clicked, &m_model, &FindModel::hide);
 
     // Queued, so that the bar asks for the search only after the model has
     // finished telling of the change.

@@ -1,6 +1,7 @@
 #include "GoToLineView.h"
 
 #include "FloatingCard.h"
+#include "Symbols.h"
 #include "UiStyle.h"
 
 #include "app/AppState.h"
@@ -26,7 +27,7 @@ GoToLineView::GoToLineView(AppState &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
     , m_field(new QLineEdit(this))
-    , m_symbol(new QLabel(QStringLiteral("⇥"), this))
+    , m_symbol(new QLabel(this))
 {
     setFixedWidth(boxWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -35,7 +36,6 @@ GoToLineView::GoToLineView(AppState &app, QWidget *parent)
     m_field->setPlaceholderText(tr("Номер строки"));
     m_field->setFont(UiStyle::font(fieldPoints, QFont::Normal, UiStyle::Design::monospaced));
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_symbol->setFont(m_field->font());
 
     auto *layout = new QHBoxLayout(this);
     layout->setSpacing(spacing);
@@ -84,9 +84,8 @@ void GoToLineView::applyTheme()
     QPalette palette = m_field->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     m_field->setPalette(palette);
-    QPalette symbolPalette = m_symbol->palette();
-    symbolPalette.setColor(QPalette::WindowText, Theme::accent.resolved());
-    m_symbol->setPalette(symbolPalette);
+    m_symbol->setPixmap(
+        Symbols::tinted(QStringLiteral("arrow.right.to.line"), fieldPoints, Theme::accent.resolved(), devicePixelRatioF()));
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "StatusBarView.h"
 
 #include "PlainControls.h"
+#include "SymbolButton.h"
 #include "UiStyle.h"
 
 #include "app/AppState.h"
@@ -20,6 +21,7 @@ constexpr int spacing = 14;
 constexpr int horizontalPadding = 10;
 constexpr int verticalPadding = 5;
 constexpr int dotSize = 6;
+constexpr QSize invisiblesFrame {18, 18};
 
 QLabel *plainLabel(QWidget *parent)
 {
@@ -56,10 +58,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     , m_encoding(plainLabel(this))
     , m_unsavedDot(new QLabel(this))
     , m_saved(new QLabel(tr("Сохранено"), this))
-    , m_invisibles(PlainControls::button(
-          QStringLiteral("¶"),
-          tr("Показать невидимые символы (%1)").arg(Shortcuts::text(Shortcuts::Command::showInvisibles)),
-          this))
+    , m_invisibles(new SymbolButton(QStringLiteral("paragraphsign"), fontPoints, invisiblesFrame, this))
 {
     setAutoFillBackground(true);
     setFont(UiStyle::font(fontPoints, QFont::Normal, UiStyle::Design::monospaced));
@@ -68,6 +67,8 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     // the bar or wrapping; its stretch is the flexible space after it.
     m_statistics->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_unsavedDot->setToolTip(tr("Есть несохранённые изменения"));
+    m_invisibles->setToolTip(
+        tr("Показать невидимые символы (%1)").arg(Shortcuts::text(Shortcuts::Command::showInvisibles)));
 
     for (const Language language : Languages::allCases())
         m_languageMenu->addAction(displayName(language), this, [this, language] { chooseLanguage(language); });
@@ -87,7 +88,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
         layout->addWidget(widget);
 
     connect(m_lineEndings, &QToolButton::clicked, this, &StatusBarView::toggleLineEndings);
-    connect(m_invisibles, &QToolButton::clicked, this, [this] { m_app.setShowInvisibles(!m_app.showInvisibles()); });
+    connect(m_invisibles, &QAbstractButton::clicked, this, [this] { m_app.setShowInvisibles(!m_app.showInvisibles()); });
 
     for (const auto changed : {&AppState::isLoadingChanged, &AppState::statsChanged, &AppState::cursorLineChanged,
                                &AppState::cursorColumnChanged, &AppState::syntaxLanguageChanged,
@@ -110,7 +111,7 @@ void StatusBarView::refresh()
     m_encoding->setText(m_app.encodingName());
     m_unsavedDot->setVisible(m_app.isDirty());
     m_saved->setVisible(!m_app.isDirty());
-    setForeground(m_invisibles, (m_app.showInvisibles() ? Theme::accent : Theme::statusText).resolved());
+    m_invisibles->setColor(m_app.showInvisibles() ? Theme::accent : Theme::statusText);
 }
 
 void StatusBarView::applyTheme()

@@ -8,6 +8,7 @@ class AppState;
 class QLabel;
 class QMenu;
 class QToolButton;
+class SymbolButton;
 
 // The one-line bar under the editor: statistics (or that a load runs), the
 // caret, the colouring language with its menu, the line endings as a button
@@ -36,5 +37,5 @@ private:
     QLabel *m_encoding;
     QLabel *m_unsavedDot;
     QLabel *m_saved;
-    QToolButton *m_invisibles;
+    SymbolButton *m_invisibles;
 };

@@ -92,8 +92,14 @@ TEST_F(FindPanelViewTest, ShowingTheBarFocusesTheSearchFieldAndTypingSearchesOnc
     ASSERT_FALSE(bar.isHidden());
     EXPECT_EQ(window.focusWidget(), searchField());
     EXPECT_EQ(visibleTexts(bar), (QStringList {QStringLiteral("Найти"), QStringLiteral("Aa"), QStringLiteral(".*"),
-                                               QStringLiteral("\\b"), QStringLiteral("˄"), QStringLiteral("˅"),
-                                               QStringLiteral("✕")}));
+                                               QStringLiteral("\\b")}));
+    const QImage shown = bar.grab().toImage();
+    for (const char *toolTip : {"Предыдущее", "Следующее", "Закрыть"}) {
+        const QAbstractButton *symbol = button(QString::fromUtf8(toolTip));
+        ASSERT_TRUE(symbol);
+        EXPECT_TRUE(shows(shown, symbol->geometry(), Theme::accent.resolved(), 40))
+            << toolTip << ": its symbol is drawn in the accent colour";
+    }
 
     const qint64 before = model.searchGeneration();
     typeText(searchField(), QStringLiteral("кот"));

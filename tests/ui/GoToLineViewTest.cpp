@@ -4,6 +4,7 @@
 #include "app/AppTestSupport.h"
 #include "support/TestEnvironment.h"
 
+#include "editor/Theme.h"
 #include "ui/GoToLineView.h"
 
 #include <QLineEdit>
@@ -119,7 +120,10 @@ TEST_F(GoToLineViewTest, EscClosesTheBoxAndItOpensEmptyAgain)
     state->setGoToLineVisible(true);
     EXPECT_FALSE(box.isHidden());
     EXPECT_EQ(field()->text(), QString());
-    EXPECT_EQ(visibleTexts(box), (QStringList {QStringLiteral("⇥"), QStringLiteral("Номер строки")}));
+    EXPECT_EQ(visibleTexts(box), QStringList {QStringLiteral("Номер строки")});
+    const QImage image = saveScreenshot(&box, QStringLiteral("go-to-line-empty"));
+    const QRect leading(0, 0, field()->geometry().left(), box.height());
+    EXPECT_TRUE(shows(image, leading, Theme::accent.resolved(), 40)) << "the arrow before the field";
 }
 
 } // namespace

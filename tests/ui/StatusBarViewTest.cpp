@@ -103,24 +103,11 @@ QColor keywordColour()
     return SyntaxRules::color(SyntaxRules::Role::keyword).resolved();
 }
 
-// Whether some pixel inside `rect` of `image` has `color`, give or take the
-// blending of a glyph's edge.
-bool shows(const QImage &image, const QRect &rect, const QColor &color, int tolerance)
-{
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (near(image.pixelColor(x, y), color, tolerance))
-                return true;
-        }
-    }
-    return false;
-}
-
 TEST_F(StatusBarViewTest, ANewEmptyNoteShowsOneLineTheFirstColumnAndSaved)
 {
     EXPECT_EQ(texts(), (QStringList {QStringLiteral("строк 1 · слов 0 · симв. 0"), QStringLiteral("Ln 1, Col 1"),
                                      QStringLiteral("Текст"), QStringLiteral("LF"), QStringLiteral("UTF-8"),
-                                     QStringLiteral("Сохранено"), QStringLiteral("¶")}));
+                                     QStringLiteral("Сохранено")}));
 
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         setAppearance(mode);
@@ -306,11 +293,17 @@ TEST_F(StatusBarViewTest, TheInvisiblesButtonAndTheStateStayInStep)
             button = b;
     }
     ASSERT_TRUE(button);
+    const QRect whole = button->rect();
+    EXPECT_TRUE(shows(button->grab().toImage(), whole, Theme::statusText.resolved(), 24)) << "the pilcrow is drawn";
     button->click();
     EXPECT_TRUE(state->showInvisibles());
-    EXPECT_TRUE(near(button->palette().color(QPalette::ButtonText), Theme::accent.resolved()));
+    const QImage on = saveScreenshot(button, QStringLiteral("status-bar-invisibles-on"));
+    EXPECT_TRUE(shows(on, whole, Theme::accent.resolved(), 24));
+    EXPECT_FALSE(shows(on, whole, Theme::statusText.resolved(), 24));
     state->setShowInvisibles(false);
-    EXPECT_TRUE(near(button->palette().color(QPalette::ButtonText), Theme::statusText.resolved()));
+    const QImage off = button->grab().toImage();
+    EXPECT_TRUE(shows(off, whole, Theme::statusText.resolved(), 24));
+    EXPECT_FALSE(shows(off, whole, Theme::accent.resolved(), 24));
 }
 
 } // namespace

@@ -66,4 +66,15 @@ bool near(const QColor &a, const QColor &b, int tolerance)
         && std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+bool shows(const QImage &image, const QRect &rect, const QColor &color, int tolerance)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (near(image.pixelColor(x, y), color, tolerance))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace ViewInspection

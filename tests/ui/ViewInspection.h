@@ -3,6 +3,8 @@
 #include "app/AppearanceMode.h"
 
 #include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +27,9 @@ QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip);
 
 // Whether two colours are the same to within `tolerance` per channel.
 bool near(const QColor &a, const QColor &b, int tolerance = 2);
+
+// Whether some pixel inside `rect` of `image` has `color`, give or take the
+// blending of a glyph's or a symbol's edge.
+bool shows(const QImage &image, const QRect &rect, const QColor &color, int tolerance);
 
 } // namespace ViewInspection
