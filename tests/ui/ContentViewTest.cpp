@@ -17,6 +17,7 @@
 #include "app/AppTestSupport.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
@@ -132,7 +133,7 @@ TEST_F(ContentViewTest, FindBarReadOnlyAndNoticeBannersStackInOrderEachWithItsDi
         if (!label->text().isEmpty())
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
-    UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-banners"));
+    Screenshots::save(*view, QStringLiteral("content-banners"));
 
     // The editor refuses typing in a read-only document.
     PlainTextView *text = view->editor()->textView();
@@ -188,7 +189,7 @@ TEST_F(ContentViewTest, TheLoadingOverlayCoversTheEditorExactlyWhileALoadRuns)
     EXPECT_EQ(overlay->geometry(), view->editor()->geometry());
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_FALSE(text->isEditable());
-    UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-loading"));
+    Screenshots::save(*view, QStringLiteral("content-loading"));
 
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
     EXPECT_FALSE(overlay->isVisible());
@@ -213,7 +214,7 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     // Typing goes to the palette's field while it is open.
     EXPECT_TRUE(QApplication::focusWidget() && layer->card()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(layer->card()->x() + layer->card()->width() / 2, view->width() / 2);
-    const QImage dimmed = UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-palette"));
+    const QImage dimmed = Screenshots::save(*view, QStringLiteral("content-palette"));
     // Black at 12 % over the sidebar and the tab bar alike.
     for (const QPoint point : {probe, overTabs}) {
         const QColor under = undimmed.pixelColor(point);
@@ -247,7 +248,7 @@ TEST_F(ContentViewTest, TheGoToLineBoxFloatsBelowTheTopWithoutDimmingAndGivesThe
     EXPECT_EQ(box->width(), GoToLineView::boxWidth);
     EXPECT_EQ(box->x() + box->width() / 2, view->width() / 2);
     EXPECT_FALSE(text->hasFocus());
-    const QImage shown = UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-go-to-line"));
+    const QImage shown = Screenshots::save(*view, QStringLiteral("content-go-to-line"));
     EXPECT_TRUE(ViewInspection::near(shown.pixelColor(probe), before));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include "editor/PlainTextView.h"
 #include "editor/Theme.h"
 #include "support/FileFixtures.h"
+#include "support/Screenshots.h"
 #include "ui/FindPanelView.h"
 
 #include <QAbstractButton>
@@ -144,7 +145,7 @@ TEST_F(FindPanelViewTest, TheSwitchesSearchAtOnceAndAnInvalidPatternIsOutlinedIn
     EXPECT_TRUE(model.useRegex());
     EXPECT_TRUE(model.isInvalid());
     EXPECT_EQ(counter(), QString());
-    const QImage invalid = saveScreenshot(&bar, QStringLiteral("find-bar-invalid"));
+    const QImage invalid = Screenshots::save(bar, QStringLiteral("find-bar-invalid"));
     const QRect fieldRect = searchField()->geometry();
     const QPoint edge(fieldRect.center().x(), fieldRect.top());
     EXPECT_GT(invalid.pixelColor(edge).red(), 180);
@@ -247,10 +248,10 @@ TEST_F(FindPanelViewTest, TheBarIsDrawnInTheThemesPanelColour)
     model.step(+1);
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         setAppearance(mode);
-        const QImage image = saveScreenshot(&bar, QStringLiteral("find-bar-%1").arg(AppearanceModes::rawValue(mode)));
+        const QImage image = Screenshots::save(bar, QStringLiteral("find-bar-%1").arg(AppearanceModes::rawValue(mode)));
         EXPECT_TRUE(near(image.pixelColor(3, 3), Theme::panel.resolved()));
         EXPECT_EQ(counter(), QStringLiteral("1 из 3"));
-        saveScreenshot(&window, QStringLiteral("find-bar-over-the-editor-%1").arg(AppearanceModes::rawValue(mode)));
+        Screenshots::save(window, QStringLiteral("find-bar-over-the-editor-%1").arg(AppearanceModes::rawValue(mode)));
     }
 }
 

@@ -2,6 +2,7 @@
 #include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include "editor/Theme.h"
@@ -111,7 +112,7 @@ TEST_F(GoToLineViewTest, EscClosesTheBoxAndItOpensEmptyAgain)
 {
     state->setGoToLineVisible(true);
     typeText(field(), QStringLiteral("12"));
-    saveScreenshot(&box, QStringLiteral("go-to-line"));
+    Screenshots::save(box, QStringLiteral("go-to-line"));
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_FALSE(state->goToLineVisible());
     EXPECT_TRUE(box.isHidden());
@@ -121,7 +122,7 @@ TEST_F(GoToLineViewTest, EscClosesTheBoxAndItOpensEmptyAgain)
     EXPECT_FALSE(box.isHidden());
     EXPECT_EQ(field()->text(), QString());
     EXPECT_EQ(visibleTexts(box), QStringList {QStringLiteral("Номер строки")});
-    const QImage image = saveScreenshot(&box, QStringLiteral("go-to-line-empty"));
+    const QImage image = Screenshots::save(box, QStringLiteral("go-to-line-empty"));
     const QRect leading(0, 0, field()->geometry().left(), box.height());
     EXPECT_TRUE(shows(image, leading, Theme::accent.resolved(), 40)) << "the arrow before the field";
 }

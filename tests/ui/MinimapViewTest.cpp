@@ -1,7 +1,7 @@
-#include "UiTestSupport.h"
 #include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include "editor/Theme.h"
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
-using namespace UiTestSupport;
 using namespace ViewInspection;
 
 namespace {
@@ -107,7 +106,7 @@ TEST_F(MinimapViewTest, BarsMarksAndTheViewportBoxAreDrawnWhereTheyBelong)
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         setAppearance(mode);
         const QImage image =
-            saveScreenshot(&minimap, QStringLiteral("minimap-%1").arg(AppearanceModes::rawValue(mode)));
+            Screenshots::save(minimap, QStringLiteral("minimap-%1").arg(AppearanceModes::rawValue(mode)));
         const QColor well = Theme::inputWell.resolved();
         const QColor bar = over(well, Theme::gutterText.resolved(), 0.6);
         EXPECT_TRUE(near(image.pixelColor(8, 0), bar));

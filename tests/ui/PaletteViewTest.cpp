@@ -4,6 +4,7 @@
 #include "UiTestSupport.h"
 #include "ViewInspection.h"
 #include "app/AppTestSupport.h"
+#include "support/Screenshots.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -66,7 +67,7 @@ TEST_F(PaletteViewTest, OpensWithTheFieldFocusedOnTwelveEntriesAndFindsNothingFo
     EXPECT_EQ(footer(), (QStringList {QStringLiteral("12 результатов"), QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
     EXPECT_LE(list()->height(), PaletteView::listMaximumHeight);
     EXPECT_EQ(view->width(), PaletteView::cardWidth);
-    UiTestSupport::saveScreenshot(view.get(), QStringLiteral("palette-open"));
+    Screenshots::save(*view, QStringLiteral("palette-open"));
 
     UiTestSupport::typeText(view->field(), QStringLiteral("щщщ"));
     EXPECT_EQ(palette().query(), QStringLiteral("щщщ"));

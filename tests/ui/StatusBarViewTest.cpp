@@ -1,8 +1,8 @@
-#include "UiTestSupport.h"
 #include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
 #include "support/FileFixtures.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include "editor/EditorView.h"
@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
-using namespace UiTestSupport;
 using namespace ViewInspection;
 
 namespace {
@@ -113,7 +112,7 @@ TEST_F(StatusBarViewTest, ANewEmptyNoteShowsOneLineTheFirstColumnAndSaved)
         setAppearance(mode);
         const auto appearance = mode == AppearanceMode::dark ? Theme::Appearance::dark : Theme::Appearance::light;
         const QImage image =
-            saveScreenshot(&bar, QStringLiteral("status-bar-saved-%1").arg(AppearanceModes::rawValue(mode)));
+            Screenshots::save(bar, QStringLiteral("status-bar-saved-%1").arg(AppearanceModes::rawValue(mode)));
         EXPECT_TRUE(near(image.pixelColor(2, 2), Theme::chrome.resolved(appearance)));
         QLabel *savedLabel = nullptr;
         for (QLabel *label : bar.findChildren<QLabel *>()) {
@@ -131,7 +130,7 @@ TEST_F(StatusBarViewTest, TypingShowsTheDotAtOnceAndSavedOnceTheTextIsOnDisk)
     const QString text = QStringLiteral("Привет, мир 👩‍👩‍👧\nвторая");
     editor.type(text);
     EXPECT_FALSE(texts().contains(QStringLiteral("Сохранено")));
-    const QImage dirty = saveScreenshot(&bar, QStringLiteral("status-bar-unsaved"));
+    const QImage dirty = Screenshots::save(bar, QStringLiteral("status-bar-unsaved"));
     const QLabel *dot = nullptr;
     for (const QLabel *label : bar.findChildren<QLabel *>()) {
         if (label->toolTip() == u"Есть несохранённые изменения")
@@ -256,7 +255,7 @@ TEST_F(StatusBarViewTest, AChosenLanguageColoursTheEditorAndStaysWithItsTabAcros
     EXPECT_TRUE(texts().contains(QStringLiteral("Python")));
     EXPECT_TRUE(TestEnvironment::waitUntil([&] { return near(firstLineColourAt(shown, 0), keywordColour()); }))
         << "\"def\" is a Python keyword";
-    saveScreenshot(editor.get(), QStringLiteral("status-bar-python-chosen"));
+    Screenshots::save(*editor, QStringLiteral("status-bar-python-chosen"));
 
     state->activateTab(second);
     EXPECT_TRUE(texts().contains(QStringLiteral("Rust")));
@@ -297,7 +296,7 @@ TEST_F(StatusBarViewTest, TheInvisiblesButtonAndTheStateStayInStep)
     EXPECT_TRUE(shows(button->grab().toImage(), whole, Theme::statusText.resolved(), 24)) << "the pilcrow is drawn";
     button->click();
     EXPECT_TRUE(state->showInvisibles());
-    const QImage on = saveScreenshot(button, QStringLiteral("status-bar-invisibles-on"));
+    const QImage on = Screenshots::save(*button, QStringLiteral("status-bar-invisibles-on"));
     EXPECT_TRUE(shows(on, whole, Theme::accent.resolved(), 24));
     EXPECT_FALSE(shows(on, whole, Theme::statusText.resolved(), 24));
     state->setShowInvisibles(false);

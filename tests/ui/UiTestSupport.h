@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QImage>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
@@ -31,17 +29,6 @@ inline void pressKey(QWidget *target, Qt::Key key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-}
-
-// Saves what `widget` shows as <build>/screenshots/<name>.png and gives the
-// image, for a look at a few of its pixels.
-inline QImage saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    const QImage image = widget->grab().toImage();
-    image.save(folder + u'/' + name + QStringLiteral(".png"));
-    return image;
 }
 
 } // namespace UiTestSupport
