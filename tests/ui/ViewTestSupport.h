@@ -17,12 +17,18 @@ namespace ViewTestSupport {
 
 using UiTestSupport::typeText;
 
+// The context menu a right-click at `position` of `widget` opens.
+inline QMenu *openContextMenu(QWidget *widget, const QPoint &position)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
+    QApplication::sendEvent(widget, &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
 // The context menu a right-click at `position` of the view's rows opens.
 inline QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(view->viewport(), &event);
-    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return openContextMenu(view->viewport(), position);
 }
 
 inline QStringList actionTexts(const QMenu &menu)
