@@ -2,6 +2,7 @@
 
 #include "FolderNameDialog.h"
 #include "SidebarDelegate.h"
+#include "SidebarList.h"
 #include "SidebarModel.h"
 #include "SymbolButton.h"
 #include "UiStyle.h"
@@ -33,7 +34,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
     , m_model(new SidebarModel(app, this))
-    , m_list(new QListView(this))
+    , m_list(new SidebarList(this))
     , m_searchField(new QLineEdit(this))
     , m_newFolderDialog(new FolderNameDialog(tr("Новая папка"), tr("Создать"), this))
     , m_renameFolderDialog(new FolderNameDialog(tr("Переименовать папку"), tr("Переименовать"), this))
