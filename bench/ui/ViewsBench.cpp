@@ -1,59 +1,19 @@
+#include "SampleText.h"
+#include "TextOnlyView.h"
 #include "app/AppState.h"
-#include "app/EditorTextView.h"
+#include "editor/PlainTextView.h"
 #include "ui/MinimapView.h"
 #include "ui/StatusBarView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 namespace {
-
-constexpr qsizetype documentLength = 20'000'000;
-
-// Lines of 70 to 90 characters, as in notes and logs.
-QString documentText()
-{
-    const QString words = QStringLiteral("the quick brown fox jumps over a lazy dog while Список дел растёт быстро ");
-    QString text;
-    text.reserve(documentLength + 100);
-    for (int line = 0; text.size() < documentLength; ++line) {
-        const qsizetype length = 70 + line % 21;
-        for (qsizetype i = 0; i < length; ++i)
-            text += words.at((line + i) % words.size());
-        text += u'\n';
-    }
-    text.truncate(documentLength);
-    return text;
-}
-
-// The live text as the state reads it from the editor; the views measured
-// here never look at it.
-class DocumentView : public QObject, public EditorTextView
-{
-public:
-    QObject *viewObject() override { return this; }
-    QString string() const override { return text; }
-    qsizetype length() const override { return text.size(); }
-    std::optional<ScrollGeometry> scrollGeometry() const override { return std::nullopt; }
-    void scrollToOffset(double) override {}
-    TextRange selectedRange() const override { return {}; }
-    void selectRange(qsizetype, qsizetype) override {}
-    void scrollRangeToVisible(qsizetype, qsizetype) override {}
-    void focusView() override {}
-    bool isEditable() const override { return true; }
-    bool hasWindow() const override { return false; }
-    void insertText(const QString &, TextRange) override {}
-    void replaceAllText(const QString &) override {}
-    void applyHighlights(const QList<TextRange> &, std::optional<qsizetype>) override {}
-
-    QString text = documentText();
-};
 
 bool waitFor(const std::function<bool()> &condition)
 {
@@ -75,14 +35,14 @@ struct Fixture
     {
         app.findModel().setTextView(&document);
         app.scheduleStats(true);
-        waitFor([&] { return app.stats().chars == documentLength; });
-        app.findModel().setQuery(QStringLiteral("fox"));
+        waitFor([&] { return app.stats().chars == largeDocument().size(); });
+        app.findModel().setQuery(QStringLiteral("строка"));
         app.findModel().show(false);
         waitFor([&] { return app.findModel().matchFractions().size() == 1000; });
     }
 
     AppState app;
-    DocumentView document;
+    TextOnlyView document {largeDocument()};
 };
 
 Fixture &fixture()
@@ -91,20 +51,23 @@ Fixture &fixture()
     return instance;
 }
 
-// Baseline: one keystroke at the start of the same text in a bare editor,
-// from the key event to the end of its repaint.
+// Baseline: one keystroke in the middle of the same text in the editor's
+// text view, from the key event to the end of its repaint.
 void BM_Views20MB_baseline(benchmark::State &state)
 {
-    QPlainTextEdit editor;
-    editor.resize(900, 640);
-    editor.setPlainText(fixture().document.text);
+    PlainTextView editor;
+    editor.applyPlainConfiguration();
+    editor.resize(960, 640);
+    editor.setDocumentText(largeDocument());
+    editor.selectRange(largeDocument().size() / 2, 0);
+    editor.ensureCursorVisible();
     editor.show();
     QCoreApplication::processEvents();
     QElapsedTimer timer;
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
         timer.start();
-        QCoreApplication::sendEvent(editor.viewport(), &press);
+        QCoreApplication::sendEvent(&editor, &press);
         editor.viewport()->repaint();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
@@ -128,16 +91,18 @@ void BM_Views20MB_statusBarStatistics(benchmark::State &state)
         bar.repaint();
         published = true;
     });
+    QString text = largeDocument();
     for (auto _ : state) {
         state.PauseTiming();
-        f.document.text.append(u'x');
+        text.append(u'x');
+        f.document.setText(text);
         published = false;
         f.app.scheduleStats(true);
         waitFor([&] { return published; });
         state.ResumeTiming();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    f.document.text.truncate(documentLength);
+    f.document.setText(largeDocument());
 }
 BENCHMARK(BM_Views20MB_statusBarStatistics)
     ->Name("Views20MB/statusBarStatistics")

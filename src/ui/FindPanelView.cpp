@@ -105,9 +105,10 @@ QToolButton *FindPanelView::addSwitch(const QString &title, const QString &toolT
 {
     auto *button = PlainControls::button(title, toolTip, this);
     button->setCheckable(true);
-    connect(button, &QToolButton::clicked, &m_model, [this, set](bool on) {
-        (m_model.*set)(on);
-        m_model.recomputeNow();
+    FindModel *model = &m_model;
+    connect(button, &QToolButton::clicked, model, [model, set](bool on) {
+        (model->*set)(on);
+        model->recomputeNow();
     });
     return button;
 }
@@ -181,7 +182,7 @@ void FindPanelView::applyTheme()
     palette.setColor(QPalette::Highlight, Theme::accent.resolved());
     setPalette(palette);
     QPalette counterPalette = m_counter->palette();
-    counterPalette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    counterPalette.setColor(QPalette::WindowText, UiStyle::secondaryLabel(palette));
     m_counter->setPalette(counterPalette);
     refresh();
 }

@@ -36,6 +36,8 @@ check_note() {
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
+# Typing goes to the focused window: wait until the panel has the focus.
+e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
 xdotool type --delay 100 "Привет мир"
 xdotool key Return
 xdotool type --delay 100 "вторая строка"
@@ -53,6 +55,8 @@ fi
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
+# Typing goes to the focused window: wait until the panel has the focus.
+e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
 xdotool type --delay 100 "Заметка при выходе"
 kill -TERM "$APP_PID"
 e2e_wait_for_exit

@@ -12,7 +12,8 @@
 #include "ui/SymbolButton.h"
 #include "ui/TabBarView.h"
 
-#include "ViewTestSupport.h"
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
 #include "app/AppTestSupport.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
@@ -123,20 +124,20 @@ TEST_F(ContentViewTest, FindBarReadOnlyAndNoticeBannersStackInOrderEachWithItsDi
                             QStringLiteral("read-only"), QStringLiteral("—"), QStringLiteral("notice"),
                             QStringLiteral("—"), QStringLiteral("editor"), QStringLiteral("—"),
                             QStringLiteral("status")}));
-    const QStringList bannerTexts = ViewTestSupport::visibleTexts(*child<ReadOnlyBanner>())
-        + ViewTestSupport::visibleTexts(*child<NoticeBanner>());
+    const QStringList bannerTexts = ViewInspection::visibleTexts(*child<ReadOnlyBanner>())
+        + ViewInspection::visibleTexts(*child<NoticeBanner>());
     EXPECT_EQ(bannerTexts, (QStringList {QStringLiteral("Файл больше 20 МБ — открыт только для чтения"),
                                          QStringLiteral("Сохранено: /tmp/<b>x</b>")}));
     for (const QLabel *label : child<NoticeBanner>()->findChildren<QLabel *>()) {
         if (!label->text().isEmpty())
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
     }
-    ViewTestSupport::saveScreenshot(*view, QStringLiteral("content-banners"));
+    UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-banners"));
 
     // The editor refuses typing in a read-only document.
     PlainTextView *text = view->editor()->textView();
     const QString before = text->string();
-    ViewTestSupport::typeText(*text, QStringLiteral("ж"));
+    UiTestSupport::typeText(text, QStringLiteral("ж"));
     EXPECT_EQ(text->string(), before);
 
     QTest::mouseClick(child<NoticeBanner>()->closeButton(), Qt::LeftButton);
@@ -187,7 +188,7 @@ TEST_F(ContentViewTest, TheLoadingOverlayCoversTheEditorExactlyWhileALoadRuns)
     EXPECT_EQ(overlay->geometry(), view->editor()->geometry());
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_FALSE(text->isEditable());
-    ViewTestSupport::saveScreenshot(*view, QStringLiteral("content-loading"));
+    UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-loading"));
 
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
     EXPECT_FALSE(overlay->isVisible());
@@ -199,7 +200,9 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
 {
     start();
     const QPoint probe = overSidebar();
-    const QColor before = view->grab().toImage().pixelColor(probe);
+    const QPoint overTabs = child<TabBarView>()->mapTo(view.get(), QPoint(2, 2));
+    const QImage undimmed = view->grab().toImage();
+    const QColor before = undimmed.pixelColor(probe);
 
     child<TabBarView>()->paletteRequested();
     ASSERT_TRUE(state->palette().isVisible());
@@ -210,13 +213,14 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     // Typing goes to the palette's field while it is open.
     EXPECT_TRUE(QApplication::focusWidget() && layer->card()->isAncestorOf(QApplication::focusWidget()));
     EXPECT_EQ(layer->card()->x() + layer->card()->width() / 2, view->width() / 2);
-    const QImage dimmed = ViewTestSupport::saveScreenshot(*view, QStringLiteral("content-palette"));
-    const QColor expected = QColor::fromRgbF(before.redF() * 0.88f, before.greenF() * 0.88f, before.blueF() * 0.88f);
-    EXPECT_TRUE(ViewTestSupport::near(dimmed.pixelColor(probe), expected))
-        << dimmed.pixelColor(probe).name().toStdString() << " for " << expected.name().toStdString();
-    // The tab bar is dimmed too.
-    const QPoint overTabs = child<TabBarView>()->mapTo(view.get(), QPoint(2, 2));
-    EXPECT_LT(dimmed.pixelColor(overTabs).lightness(), view->grab().toImage().pixelColor(overTabs).lightness() + 1);
+    const QImage dimmed = UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-palette"));
+    // Black at 12 % over the sidebar and the tab bar alike.
+    for (const QPoint point : {probe, overTabs}) {
+        const QColor under = undimmed.pixelColor(point);
+        const QColor expected = QColor::fromRgbF(under.redF() * 0.88f, under.greenF() * 0.88f, under.blueF() * 0.88f);
+        EXPECT_TRUE(ViewInspection::near(dimmed.pixelColor(point), expected))
+            << dimmed.pixelColor(point).name().toStdString() << " for " << expected.name().toStdString();
+    }
 
     QTest::mouseClick(layer->card(), Qt::LeftButton, {}, QPoint(layer->card()->width() / 2, layer->card()->height() - 4));
     EXPECT_TRUE(state->palette().isVisible());
@@ -224,7 +228,7 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     QTest::mouseClick(layer, Qt::LeftButton, {}, probe);
     EXPECT_FALSE(state->palette().isVisible());
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return view->paletteLayer() == nullptr; }));
-    EXPECT_TRUE(ViewTestSupport::near(view->grab().toImage().pixelColor(probe), before));
+    EXPECT_TRUE(ViewInspection::near(view->grab().toImage().pixelColor(probe), before));
     EXPECT_TRUE(view->editor()->textView()->hasFocus());
 }
 
@@ -243,8 +247,8 @@ TEST_F(ContentViewTest, TheGoToLineBoxFloatsBelowTheTopWithoutDimmingAndGivesThe
     EXPECT_EQ(box->width(), GoToLineView::boxWidth);
     EXPECT_EQ(box->x() + box->width() / 2, view->width() / 2);
     EXPECT_FALSE(text->hasFocus());
-    const QImage shown = ViewTestSupport::saveScreenshot(*view, QStringLiteral("content-go-to-line"));
-    EXPECT_TRUE(ViewTestSupport::near(shown.pixelColor(probe), before));
+    const QImage shown = UiTestSupport::saveScreenshot(view.get(), QStringLiteral("content-go-to-line"));
+    EXPECT_TRUE(ViewInspection::near(shown.pixelColor(probe), before));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(state->goToLineVisible());

@@ -1,4 +1,5 @@
-#include "ViewTestSupport.h"
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -18,7 +19,8 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
-using namespace ViewTestSupport;
+using namespace UiTestSupport;
+using namespace ViewInspection;
 
 namespace {
 
@@ -94,7 +96,7 @@ TEST_F(FindPanelViewTest, ShowingTheBarFocusesTheSearchFieldAndTypingSearchesOnc
                                                QStringLiteral("✕")}));
 
     const qint64 before = model.searchGeneration();
-    typeText(*searchField(), QStringLiteral("кот"));
+    typeText(searchField(), QStringLiteral("кот"));
     EXPECT_EQ(model.query(), QStringLiteral("кот"));
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return counter() == u"3"; }));
     TestEnvironment::spin(300);
@@ -136,7 +138,7 @@ TEST_F(FindPanelViewTest, TheSwitchesSearchAtOnceAndAnInvalidPatternIsOutlinedIn
     EXPECT_TRUE(model.useRegex());
     EXPECT_TRUE(model.isInvalid());
     EXPECT_EQ(counter(), QString());
-    const QImage invalid = saveScreenshot(bar, QStringLiteral("find-bar-invalid"));
+    const QImage invalid = saveScreenshot(&bar, QStringLiteral("find-bar-invalid"));
     const QRect fieldRect = searchField()->geometry();
     const QPoint edge(fieldRect.center().x(), fieldRect.top());
     EXPECT_GT(invalid.pixelColor(edge).red(), 180);
@@ -173,11 +175,12 @@ TEST_F(FindPanelViewTest, ReplacingChangesTheTextOneMatchOrAllAtOnce)
 {
     model.setQuery(QStringLiteral("кот"));
     model.show(true);
-    typeText(*replaceField(), QStringLiteral("пёс"));
+    typeText(replaceField(), QStringLiteral("пёс"));
     EXPECT_EQ(model.replacement(), QStringLiteral("пёс"));
 
     press(replaceField(), Qt::Key_Return);
-    EXPECT_EQ(editor.string(), QStringLiteral("пёс и кот, и ещё КОТ.\nСобака.")) << "the first match, with none current";
+    EXPECT_EQ(editor.string(), QStringLiteral("пёс и кот, и ещё КОТ.\nСобака."))
+        << "the first match, with none current";
     EXPECT_EQ(counter(), QStringLiteral("1 из 2"));
     button(QStringLiteral("Заменить все"))->click();
     EXPECT_EQ(editor.string(), QStringLiteral("пёс и пёс, и ещё пёс.\nСобака."));
@@ -238,10 +241,10 @@ TEST_F(FindPanelViewTest, TheBarIsDrawnInTheThemesPanelColour)
     model.step(+1);
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         setAppearance(mode);
-        const QImage image = saveScreenshot(bar, QStringLiteral("find-bar-%1").arg(AppearanceModes::rawValue(mode)));
+        const QImage image = saveScreenshot(&bar, QStringLiteral("find-bar-%1").arg(AppearanceModes::rawValue(mode)));
         EXPECT_TRUE(near(image.pixelColor(3, 3), Theme::panel.resolved()));
         EXPECT_EQ(counter(), QStringLiteral("1 из 3"));
-        saveScreenshot(window, QStringLiteral("find-bar-over-the-editor-%1").arg(AppearanceModes::rawValue(mode)));
+        saveScreenshot(&window, QStringLiteral("find-bar-over-the-editor-%1").arg(AppearanceModes::rawValue(mode)));
     }
 }
 

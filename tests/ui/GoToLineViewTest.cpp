@@ -1,4 +1,5 @@
-#include "ViewTestSupport.h"
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -13,7 +14,8 @@
 #include <optional>
 
 using namespace AppTestSupport;
-using namespace ViewTestSupport;
+using namespace UiTestSupport;
+using namespace ViewInspection;
 
 namespace {
 
@@ -88,7 +90,7 @@ TEST_F(GoToLineViewTest, ReturnGoesToTheLineTheDigitsSpellOrOnlyClosesTheBox)
         ASSERT_FALSE(box.isHidden());
         EXPECT_EQ(field()->text(), QString());
         EXPECT_EQ(box.focusWidget(), field());
-        typeText(*field(), c.typed);
+        typeText(field(), c.typed);
         EXPECT_EQ(field()->text(), c.typed);
         QTest::keyClick(field(), Qt::Key_Return);
 
@@ -107,8 +109,8 @@ TEST_F(GoToLineViewTest, ReturnGoesToTheLineTheDigitsSpellOrOnlyClosesTheBox)
 TEST_F(GoToLineViewTest, EscClosesTheBoxAndItOpensEmptyAgain)
 {
     state->setGoToLineVisible(true);
-    typeText(*field(), QStringLiteral("12"));
-    saveScreenshot(box, QStringLiteral("go-to-line"));
+    typeText(field(), QStringLiteral("12"));
+    saveScreenshot(&box, QStringLiteral("go-to-line"));
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_FALSE(state->goToLineVisible());
     EXPECT_TRUE(box.isHidden());

@@ -1,4 +1,5 @@
-#include "ViewTestSupport.h"
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -13,7 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
-using namespace ViewTestSupport;
+using namespace UiTestSupport;
+using namespace ViewInspection;
 
 namespace {
 
@@ -104,7 +106,8 @@ TEST_F(MinimapViewTest, BarsMarksAndTheViewportBoxAreDrawnWhereTheyBelong)
 
     for (const auto mode : {AppearanceMode::light, AppearanceMode::dark}) {
         setAppearance(mode);
-        const QImage image = saveScreenshot(minimap, QStringLiteral("minimap-%1").arg(AppearanceModes::rawValue(mode)));
+        const QImage image =
+            saveScreenshot(&minimap, QStringLiteral("minimap-%1").arg(AppearanceModes::rawValue(mode)));
         const QColor well = Theme::inputWell.resolved();
         const QColor bar = over(well, Theme::gutterText.resolved(), 0.6);
         EXPECT_TRUE(near(image.pixelColor(8, 0), bar));

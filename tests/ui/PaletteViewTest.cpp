@@ -1,7 +1,8 @@
 #include "ui/PaletteListModel.h"
 #include "ui/PaletteView.h"
 
-#include "ViewTestSupport.h"
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
 #include "app/AppTestSupport.h"
 
 #include <QLineEdit>
@@ -31,7 +32,7 @@ protected:
 
     PaletteModel &palette() { return state->palette(); }
     QListView *list() const { return view->list(); }
-    QStringList footer() const { return ViewTestSupport::visibleTexts(*view).mid(1); }
+    QStringList footer() const { return ViewInspection::visibleTexts(*view).mid(1); }
 
     int rowTitled(const QString &title) const
     {
@@ -65,12 +66,12 @@ TEST_F(PaletteViewTest, OpensWithTheFieldFocusedOnTwelveEntriesAndFindsNothingFo
     EXPECT_EQ(footer(), (QStringList {QStringLiteral("12 результатов"), QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
     EXPECT_LE(list()->height(), PaletteView::listMaximumHeight);
     EXPECT_EQ(view->width(), PaletteView::cardWidth);
-    ViewTestSupport::saveScreenshot(*view, QStringLiteral("palette-open"));
+    UiTestSupport::saveScreenshot(view.get(), QStringLiteral("palette-open"));
 
-    ViewTestSupport::typeText(*view->field(), QStringLiteral("щщщ"));
+    UiTestSupport::typeText(view->field(), QStringLiteral("щщщ"));
     EXPECT_EQ(palette().query(), QStringLiteral("щщщ"));
     EXPECT_FALSE(list()->isVisibleTo(view.get()));
-    EXPECT_EQ(ViewTestSupport::visibleTexts(*view).mid(1),
+    EXPECT_EQ(ViewInspection::visibleTexts(*view).mid(1),
               (QStringList {QStringLiteral("Ничего не найдено"), QStringLiteral("0 результатов"),
                             QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
     QTest::keyClick(view->field(), Qt::Key_Return);
@@ -79,7 +80,7 @@ TEST_F(PaletteViewTest, OpensWithTheFieldFocusedOnTwelveEntriesAndFindsNothingFo
 
 TEST_F(PaletteViewTest, ArrowsWrapAroundAndKeepTheHighlightedRowInView)
 {
-    ViewTestSupport::typeText(*view->field(), QStringLiteral("Заметка"));
+    UiTestSupport::typeText(view->field(), QStringLiteral("Заметка"));
     const int count = list()->model()->rowCount();
     ASSERT_EQ(count, PaletteModel::matchLimit);
     ASSERT_EQ(list()->height(), PaletteView::listMaximumHeight);

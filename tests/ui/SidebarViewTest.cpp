@@ -2,6 +2,7 @@
 #include "ui/SidebarModel.h"
 #include "ui/SidebarView.h"
 
+#include "UiTestSupport.h"
 #include "ViewTestSupport.h"
 #include "app/AppTestSupport.h"
 #include "support/FileFixtures.h"
@@ -139,7 +140,7 @@ protected:
     {
         searchField->clear();
         state->store().updateSearch(QString());
-        ViewTestSupport::typeText(*searchField, text);
+        UiTestSupport::typeText(searchField, text);
     }
 
     std::unique_ptr<AppState> state;
@@ -219,7 +220,7 @@ TEST_F(SidebarViewTest, SearchFindsTitlesAndPreviewsAtOnceAndContentLaterButNeve
     rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("  Дневник *")});
     // One more letter: the matches of the shorter query go at once and the
     // new query's own content search finds nothing.
-    ViewTestSupport::typeText(*searchField, QStringLiteral("ы"));
+    UiTestSupport::typeText(searchField, QStringLiteral("ы"));
     EXPECT_EQ(state->store().searchQuery(), QStringLiteral("жирафы"));
     rowsBecome({QStringLiteral("# Заметки")});
     TestEnvironment::spin(500);
@@ -287,7 +288,7 @@ TEST_F(SidebarViewTest, ContextMenusAndAlertsChangeTheDisk)
     auto *newFolder = sidebar->findChild<FolderNameDialog *>(QStringLiteral("newFolderDialog"));
     ASSERT_TRUE(newFolder && newFolder->isVisible());
     EXPECT_EQ(newFolder->nameField()->placeholderText(), QStringLiteral("Имя папки"));
-    ViewTestSupport::typeText(*newFolder->nameField(), QStringLiteral("R&D: планы"));
+    UiTestSupport::typeText(newFolder->nameField(), QStringLiteral("R&D: планы"));
     newFolder->confirmButton()->click();
     EXPECT_FALSE(newFolder->isVisible());
     const QString created = state->store().folders().contains(QStringLiteral("R&D- планы"))

@@ -1,4 +1,5 @@
-#include "ViewTestSupport.h"
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
 
 #include "app/AppTestSupport.h"
 #include "support/FileFixtures.h"
@@ -16,7 +17,8 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
-using namespace ViewTestSupport;
+using namespace UiTestSupport;
+using namespace ViewInspection;
 
 namespace {
 
@@ -90,7 +92,7 @@ TEST_F(StatusBarViewTest, ANewEmptyNoteShowsOneLineTheFirstColumnAndSaved)
         setAppearance(mode);
         const auto appearance = mode == AppearanceMode::dark ? Theme::Appearance::dark : Theme::Appearance::light;
         const QImage image =
-            saveScreenshot(bar, QStringLiteral("status-bar-saved-%1").arg(AppearanceModes::rawValue(mode)));
+            saveScreenshot(&bar, QStringLiteral("status-bar-saved-%1").arg(AppearanceModes::rawValue(mode)));
         EXPECT_TRUE(near(image.pixelColor(2, 2), Theme::chrome.resolved(appearance)));
         QLabel *savedLabel = nullptr;
         for (QLabel *label : bar.findChildren<QLabel *>()) {
@@ -108,7 +110,7 @@ TEST_F(StatusBarViewTest, TypingShowsTheDotAtOnceAndSavedOnceTheTextIsOnDisk)
     const QString text = QStringLiteral("Привет, мир 👩‍👩‍👧\nвторая");
     editor.type(text);
     EXPECT_FALSE(texts().contains(QStringLiteral("Сохранено")));
-    const QImage dirty = saveScreenshot(bar, QStringLiteral("status-bar-unsaved"));
+    const QImage dirty = saveScreenshot(&bar, QStringLiteral("status-bar-unsaved"));
     const QLabel *dot = nullptr;
     for (const QLabel *label : bar.findChildren<QLabel *>()) {
         if (label->toolTip() == u"Есть несохранённые изменения")

@@ -1,48 +1,61 @@
 #pragma once
 
-#include "app/AppearanceMode.h"
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QWidget>
 
-#include <QColor>
-#include <QPoint>
-#include <QString>
-#include <QStringList>
+#include "UiTestSupport.h"
 
-class QAbstractButton;
-class QAbstractItemView;
-class QMenu;
-class QImage;
-class QWidget;
+#include <gtest/gtest.h>
 
+// Driving views as a person does: typing, opening context menus and picking
+// their items by the texts they show.
 namespace ViewTestSupport {
 
-// Switches the application between its light and dark palettes.
-void setAppearance(AppearanceMode mode);
-
-// The texts a person reads in `view`, left to right then top to bottom: every
-// visible label, button and line edit (its text, else its placeholder).
-QStringList visibleTexts(const QWidget &view);
-
-// Types `text` into `widget` one character at a time as key presses that
-// carry the text, as a keyboard does for any script.
-void typeText(QWidget &widget, const QString &text);
-
-// The visible button whose tooltip is `toolTip`; fails the test when absent.
-QAbstractButton *buttonWithToolTip(const QWidget &view, const QString &toolTip);
-
-// Renders `view` and saves the image as <test binary folder>/screenshots/<name>.png.
-QImage saveScreenshot(QWidget &view, const QString &name);
-
-// Whether two colours are the same to within `tolerance` per channel.
-bool near(const QColor &a, const QColor &b, int tolerance = 2);
+using UiTestSupport::typeText;
 
 // The context menu a right-click at `position` of the view's rows opens.
-QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position);
+inline QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
+    QApplication::sendEvent(view->viewport(), &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
 
-// The texts of the menu's items, separators left out.
-QStringList actionTexts(const QMenu &menu);
+inline QStringList actionTexts(const QMenu &menu)
+{
+    QStringList texts;
+    for (const QAction *action : menu.actions()) {
+        if (!action->isSeparator())
+            texts.append(action->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
+    }
+    return texts;
+}
 
 // Triggers the item reached through the menu's items titled `path`, then
 // closes the menu.
-void choose(QMenu *menu, const QStringList &path);
+inline void choose(QMenu *menu, const QStringList &path)
+{
+    ASSERT_NE(menu, nullptr);
+    QMenu *current = menu;
+    for (qsizetype step = 0; step < path.size(); ++step) {
+        QAction *found = nullptr;
+        for (QAction *action : current->actions()) {
+            if (action->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == path.at(step))
+                found = action;
+        }
+        ASSERT_NE(found, nullptr) << path.at(step).toStdString();
+        if (step + 1 < path.size()) {
+            current = found->menu();
+            ASSERT_NE(current, nullptr) << path.at(step).toStdString();
+        } else {
+            found->trigger();
+        }
+    }
+    menu->close();
+}
 
 } // namespace ViewTestSupport
