@@ -2,9 +2,6 @@
 # The main window in the light and the dark appearance, stored as
 # "appearanceMode": sidebar, find bar, minimap and status bar on screen, the
 # editor's background light in one and dark in the other.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -26,9 +23,7 @@ for mode in light dark; do
     for settings in Mossvane.conf Mossvane.ini; do
         printf '[General]\nappearanceMode=%s\n' "$mode" >"$XDG_CONFIG_HOME/Mossvane/$settings"
     done
-    e2e_start_app
-    e2e_wait_for_window "Список"
-    e2e_wait_until 'grep -c "Kaldry launch" "$E2E_ROOT/stderr" | grep -q .'
+    e2e_launch "Список"
     window=$(e2e_window_id "Список")
     xdotool key ctrl+f
     sleep 0.3

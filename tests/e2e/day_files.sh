@@ -4,9 +4,6 @@
 # a regular expression, undone in one step; line endings converted to CR LF;
 # another program rewriting the open note, clean (a silent reload) and with
 # unsaved edits (a conflict copy); the tabs restored at the next start.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -17,9 +14,7 @@ printf 'a1 b22 c333\nline two\nline three\n' >"$files/data.txt"
 printf 'Plan\nold line\n' >"$E2E_NOTES/Plan.txt"
 
 e2e_start_window_manager
-e2e_start_app "$files/letter.txt"
-e2e_wait_for_window "letter.txt"
-e2e_wait_until 'grep -q "Kaldry launch" "$E2E_ROOT/stderr"'
+e2e_launch "letter.txt" "$files/letter.txt"
 window=$(e2e_window_id "letter.txt")
 
 # The notice banner comes in under the tab bar, where the editor was.
@@ -93,8 +88,7 @@ if [ "$(e2e_session_files)" != "$expected" ]; then
 fi
 
 # The next start shows the same tabs, the note active again.
-e2e_start_app
-e2e_wait_for_window "Plan"
+e2e_launch "Plan"
 xdotool key ctrl+Prior
 e2e_wait_for_window "data.txt"
 xdotool key ctrl+Prior

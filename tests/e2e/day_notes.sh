@@ -3,16 +3,11 @@
 # note is renamed after its first line 5 s after its last save; a new
 # subfolder takes a second note dragged onto its header; the search finds a
 # note by a word of its text.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
 e2e_start_window_manager
-e2e_start_app
-e2e_wait_for_window "Untitled"
-e2e_wait_until 'grep -q "Kaldry launch" "$E2E_ROOT/stderr"'
+e2e_launch "Untitled"
 if [ "$(ls -A "$E2E_NOTES")" != "Untitled.txt" ] || [ -s "$E2E_NOTES/Untitled.txt" ]; then
     echo "the first start should make one empty note:" >&2
     ls -la "$E2E_NOTES" >&2

@@ -2,9 +2,6 @@
 # The settings window: a clean-up switch changes what a paste inserts, the
 # font and the quick-note hot key are stored in the settings file, and the
 # new hot key opens the quick note at once.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -13,9 +10,7 @@ note="$E2E_NOTES/Paste.txt"
 printf 'Paste\n' >"$note"
 
 e2e_start_window_manager
-e2e_start_app
-e2e_wait_for_window "Paste"
-e2e_wait_until 'grep -q "Kaldry launch" "$E2E_ROOT/stderr"'
+e2e_launch "Paste"
 main=$(e2e_window_id "Paste")
 
 # Another program's text on the clipboard; the first paste keeps its dash.

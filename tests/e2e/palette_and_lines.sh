@@ -3,9 +3,6 @@
 # each undone by one Ctrl+Z; the palette runs a command picked by typing and
 # the arrow keys; the shortcut reference opens once however often it is asked
 # for, by F1 there and by Ctrl+Shift+/ on the US layout.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -15,9 +12,7 @@ printf 'list\nbeta  \nalpha\ngamma   \n' >"$note"
 
 e2e_start_window_manager
 setxkbmap -layout ru,us
-e2e_start_app
-e2e_wait_for_window "list"
-e2e_wait_until 'grep -q "Kaldry launch" "$E2E_ROOT/stderr"'
+e2e_launch "list"
 
 original=$(printf 'list\nbeta  \nalpha\ngamma   ')
 xdotool key Down Down super+ctrl+Up

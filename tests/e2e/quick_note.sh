@@ -2,9 +2,6 @@
 # The hot key, with NumLock on, opens the quick-note panel; typed Russian
 # text and Esc give one note named after its first line holding exactly that
 # text. A panel still open when the program gets SIGTERM is saved too.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
