@@ -255,6 +255,9 @@ void PaletteView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Theme::hairline.resolved(), 1));
-    painter.setBrush(QGuiApplication::palette().color(QPalette::Window));
+    // The card stands in for the other platform's translucent material with
+    // the opaque panel colour: without a blur behind it, translucency would
+    // only let the dimmed editor text show through.
+    painter.setBrush(Theme::panel.resolved());
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
 }
