@@ -5,9 +5,9 @@
 #include "SidebarList.h"
 #include "SidebarModel.h"
 #include "SymbolButton.h"
-#include "UiStyle.h"
 
 #include "app/AppState.h"
+#include "app/Shortcuts.h"
 #include "platform/FileManager.h"
 
 #include <QHBoxLayout>
@@ -45,7 +45,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     newFolder->setAccessibleName(tr("Новая папка"));
     auto *newNote = new SymbolButton(QStringLiteral("square.and.pencil"), toolbarSymbolPoints, toolbarButtonFrame, this);
     newNote->setObjectName(QStringLiteral("newNoteButton"));
-    newNote->setToolTip(tr("Новая заметка (%1)").arg(UiStyle::shortcutText(Qt::CTRL | Qt::Key_N)));
+    newNote->setToolTip(tr("Новая заметка (%1)").arg(Shortcuts::text(Shortcuts::Command::newNote)));
     newNote->setAccessibleName(tr("Новая заметка"));
     connect(newFolder, &QAbstractButton::clicked, this, &SidebarView::showNewFolder);
     connect(newNote, &QAbstractButton::clicked, this, [this] { m_app.newTab(); });
