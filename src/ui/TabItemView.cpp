@@ -5,6 +5,7 @@
 #include "UiStyle.h"
 
 #include "app/AppState.h"
+#include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
 #include <QContextMenuEvent>
@@ -55,7 +56,7 @@ TabItemView::TabItemView(AppState &app, EditorTab &tab, QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     m_closeButton->setObjectName(QStringLiteral("closeTabButton"));
-    m_closeButton->setToolTip(tr("Закрыть вкладку (%1)").arg(UiStyle::shortcutText(Qt::CTRL | Qt::Key_W)));
+    m_closeButton->setToolTip(tr("Закрыть вкладку (%1)").arg(Shortcuts::text(Shortcuts::Command::closeTab)));
     m_closeButton->setAccessibleName(tr("Закрыть вкладку"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
         if (m_tab)

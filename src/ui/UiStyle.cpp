@@ -41,9 +41,4 @@ QColor tertiaryLabel(const QPalette &palette)
     return faded(palette, tertiaryAlpha);
 }
 
-QString shortcutText(QKeyCombination combination)
-{
-    return QKeySequence(combination).toString(QKeySequence::NativeText);
-}
-
 } // namespace UiStyle

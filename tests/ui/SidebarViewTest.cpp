@@ -119,7 +119,8 @@ protected:
     }
 
     // Drops the data on the row showing `target`, as a drag from anywhere
-    // would; whether the view accepted it.
+    // would; whether the view accepted it. A drag that hovers refused never
+    // drops (the system cancels it), so the hover must be accepted too.
     bool drop(const QMimeData &data, const QString &target)
     {
         const QPoint at = centreOf(target);
@@ -128,6 +129,8 @@ protected:
         QApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
+        if (!move.isAccepted())
+            return false;
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dropped);
         return dropped.isAccepted();
