@@ -130,8 +130,9 @@ TEST_F(ContentViewTest, FindBarReadOnlyAndNoticeBannersStackInOrderEachWithItsDi
     EXPECT_EQ(bannerTexts, (QStringList {QStringLiteral("Файл больше 20 МБ — открыт только для чтения"),
                                          QStringLiteral("Сохранено: /tmp/<b>x</b>")}));
     for (const QLabel *label : child<NoticeBanner>()->findChildren<QLabel *>()) {
-        if (!label->text().isEmpty())
+        if (!label->text().isEmpty()) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
     }
     Screenshots::save(*view, QStringLiteral("content-banners"));
 
