@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // `piece` repeated and cut to exactly `length` units: sample text of a known
 // size for the benchmarks.
@@ -11,6 +12,29 @@ inline QString repeatedToLength(const QString &piece, qsizetype length)
     while (text.size() < length)
         text += piece;
     text.truncate(length);
+    return text;
+}
+
+// A 20 MB document as notes and logs have them: lines of 70 to 90
+// characters of Russian and English words, 14.7 million UTF-16 units.
+inline const QString &largeDocument()
+{
+    static const QString text = [] {
+        const QStringList words = {QStringLiteral("заметка"), QStringLiteral("line"),   QStringLiteral("редактор"),
+                                   QStringLiteral("text"),    QStringLiteral("строка"), QStringLiteral("words"),
+                                   QStringLiteral("быстро"),  QStringLiteral("file")};
+        QString result;
+        result.reserve(14'700'000);
+        for (qsizetype line = 0; result.size() < 14'700'000; ++line) {
+            const qsizetype start = result.size();
+            const qsizetype length = 70 + line % 21;
+            for (qsizetype w = line; result.size() - start < length; ++w)
+                result += words.at(w % words.size()) + u' ';
+            result.truncate(start + length);
+            result += u'\n';
+        }
+        return result;
+    }();
     return text;
 }
 

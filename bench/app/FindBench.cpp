@@ -1,6 +1,6 @@
-#include "app/EditorTextView.h"
 #include "app/FindModel.h"
 #include "SampleText.h"
+#include "TextOnlyView.h"
 #include "editor/Baseline.h"
 
 #include <QCoreApplication>
@@ -10,34 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Just the text: what the find model reads of a view.
-class TextOnlyView : public QObject, public EditorTextView
-{
-public:
-    explicit TextOnlyView(QString text)
-        : m_text(std::move(text))
-    {
-    }
-
-    QObject *viewObject() override { return this; }
-    QString string() const override { return m_text; }
-    qsizetype length() const override { return m_text.size(); }
-    std::optional<ScrollGeometry> scrollGeometry() const override { return std::nullopt; }
-    void scrollToOffset(double) override {}
-    TextRange selectedRange() const override { return {}; }
-    void selectRange(qsizetype, qsizetype) override {}
-    void scrollRangeToVisible(qsizetype, qsizetype) override {}
-    void focusView() override {}
-    bool isEditable() const override { return false; }
-    bool hasWindow() const override { return false; }
-    void insertText(const QString &, TextRange) override {}
-    void replaceAllText(const QString &) override {}
-    void applyHighlights(const QList<TextRange> &, std::optional<qsizetype>) override {}
-
-private:
-    QString m_text;
-};
 
 // Note-like text of `length` units in which "молоко" occurs now and then.
 QString noteText(qsizetype length)

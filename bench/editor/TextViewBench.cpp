@@ -1,3 +1,4 @@
+#include "SampleText.h"
 #include "editor/PlainTextView.h"
 
 #include <QApplication>
@@ -12,27 +13,6 @@
 // paint beside the bare widget's, and one keystroke until the end of the next
 // paint, in a large text and in long lines, beside one in a short-line text.
 namespace {
-
-const QString &largeText()
-{
-    static const QString text = [] {
-        const QStringList words = {QStringLiteral("заметка"), QStringLiteral("line"),   QStringLiteral("редактор"),
-                                   QStringLiteral("text"),    QStringLiteral("строка"), QStringLiteral("words"),
-                                   QStringLiteral("быстро"),  QStringLiteral("file")};
-        QString result;
-        result.reserve(14'700'000);
-        for (qsizetype line = 0; result.size() < 14'700'000; ++line) {
-            const qsizetype start = result.size();
-            const qsizetype length = 70 + line % 21;
-            for (qsizetype w = line; result.size() - start < length; ++w)
-                result += words.at(w % words.size()) + u' ';
-            result.truncate(start + length);
-            result += u'\n';
-        }
-        return result;
-    }();
-    return text;
-}
 
 QString shortLines()
 {
@@ -63,7 +43,7 @@ void BM_LoadBaseline(benchmark::State &state)
 {
     auto view = shownView<QPlainTextEdit>();
     for (auto _ : state) {
-        view->setPlainText(largeText());
+        view->setPlainText(largeDocument());
         view->viewport()->repaint();
     }
 }
@@ -73,7 +53,7 @@ void BM_LoadView(benchmark::State &state)
     auto view = shownView<PlainTextView>();
     view->applyPlainConfiguration();
     for (auto _ : state) {
-        view->setDocumentText(largeText());
+        view->setDocumentText(largeDocument());
         view->viewport()->repaint();
     }
 }
@@ -104,9 +84,9 @@ void BM_KeystrokeBaseline(benchmark::State &state)
 BENCHMARK(BM_LoadBaseline)->Name("TextViewLoad20MB/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadView)->Name("TextViewLoad20MB/view")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KeystrokeBaseline)->Name("TextViewKeystroke/baseline")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keystrokes, start, largeText(), 0.0)->Name("TextViewKeystroke/20MBStart")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keystrokes, middle, largeText(), 0.5)->Name("TextViewKeystroke/20MBMiddle")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(keystrokes, end, largeText(), 1.0)->Name("TextViewKeystroke/20MBEnd")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, start, largeDocument(), 0.0)->Name("TextViewKeystroke/20MBStart")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, middle, largeDocument(), 0.5)->Name("TextViewKeystroke/20MBMiddle")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keystrokes, end, largeDocument(), 1.0)->Name("TextViewKeystroke/20MBEnd")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(keystrokes, line100k, wordsLine(100'000), 0.5)
     ->Name("TextViewKeystroke/line100k")
     ->Unit(benchmark::kMicrosecond);

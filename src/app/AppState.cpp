@@ -110,6 +110,12 @@ AppState::~AppState()
         g_shared = nullptr;
     m_store->onExternalChanges = nullptr;
     m_store->awaitWrites = nullptr;
+    // The program's end waits for the work still running in the background:
+    // what nobody will see stops now; only queued writes are waited for.
+    cancelStats();
+    if (d->m_loadTask)
+        d->m_loadTask->future().cancel();
+    m_store->updateSearch(QString());
 }
 
 AppState *AppState::shared()

@@ -26,6 +26,10 @@
 #include <optional>
 
 class AppStatePrivate;
+struct FileIdentity;
+namespace DocumentReader {
+struct Loaded;
+}
 
 // The one application state: the notes store, the tool models, the open tabs
 // and the active document. Bound to the main thread. Its observable
@@ -207,6 +211,11 @@ public:
     // "LF" or "CRLF"; the document is written with them by the next flush.
     // Nothing happens while the document loads or is read-only.
     void setLineEndings(const QString &value);
+    // What the application does when it ends, which it cannot refuse: writes
+    // the active document, renames its note after its title and stores the
+    // session. A text that cannot be written where it belongs is kept as a
+    // conflict copy in the notes root, else in the program's data folder.
+    void terminate();
 
     // Statistics, notices and editor services.
     void scheduleStats(bool immediate);
@@ -258,9 +267,10 @@ private:
     bool isEmptyNote(bool wasActive, const Note &note) const;
     bool flushBeforeLeaving();
     bool flushBeforeFolderChange(const QString &folder);
-    void adoptSavedFile(const QString &path, EditorTab *tab);
+    void adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written);
 
     void apply(const TextFileReader::Result &result);
+    void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
     void startBackgroundLoad(const QString &path);
     void watchActiveFile(const QString &path);
     void scheduleExternalFileCheck();
@@ -272,7 +282,13 @@ private:
     void scheduleSave();
     void enqueueWrite(const QString &text, const QString &path, bool crlf);
     void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
-                                 bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt);
+                                 bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt,
+                                 const FileIdentity &written);
+    bool takeOutsideChange(EditorTab &tab, bool background);
+    void acknowledgeOutsideVersion(const QString &path);
+    bool setAsideUnsavedText(const Note &note);
+    bool keepTextOfRemovedNote(EditorTab &tab, const QString &text);
+    void keepUnsavedTextAtTheEnd();
     void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
                      const QDateTime &writtenAt);
     std::optional<QString> documentPath(const EditorTab &tab) const;

@@ -2,9 +2,13 @@
 
 #include "platform/SystemLog.h"
 #include "store/AtomicWriter.h"
+#include "store/NoteNaming.h"
 #include "store/UnicodeText.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -63,31 +67,99 @@ bool AppState::flushCore(bool background)
     if (!m_isDirty || !tab)
         return true;
     // A large document that is still loading shows an empty view: that is
-    // not the user's text and must never replace the file.
-    if (m_isLoading)
+    // not the user's text and must never replace the file. Nor is the empty
+    // view of a file that could not be read.
+    if (m_isLoading || d->m_documentUnread)
         return true;
-    if (!path)
-        return true;
+    // Kept also when it cannot be written: once the editor is gone, this is
+    // the only place the text is.
     const QString text = liveText();
     setCurrentText(text);
+    if (!path)
+        return keepTextOfRemovedNote(*tab, text);
     const bool crlf = m_lineEndings == u"CRLF";
     if (background && hasUtf8Bytes(text, d->m_thresholds.backgroundBytes)) {
+        // The check the writer makes just before it replaces the file is made
+        // here when the write is queued; with a write of the file still on its
+        // way the version on disk is about to be the state's own.
+        if (!d->m_writeChain.isPending(*path)) {
+            const std::optional<FileIdentity> onDisk = FileIdentity::of(*path);
+            if (onDisk && onDisk != d->m_documentIdentity)
+                return takeOutsideChange(*tab, background);
+        }
         enqueueWrite(text, *path, crlf);
     } else {
         // The file must end with the newest text: background writes of it
         // enqueued earlier land first.
         d->m_writeChain.waitFor(*path);
-        if (const auto failure = AtomicWriter::write(text, *path, crlf)) {
+        AtomicWriter::Versions versions;
+        versions.checkBasis = true;
+        versions.basis = d->m_documentIdentity;
+        if (const auto failure = AtomicWriter::write(text, *path, crlf, &versions)) {
+            if (versions.changedOutside)
+                return takeOutsideChange(*tab, background);
             SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
             d->m_lastFlushFailure = *failure;
             return false;
         }
+        d->m_documentIdentity = versions.written;
         recordWrite(tab->id(), tab->source(), true, text, crlf, QDateTime::currentDateTimeUtc());
     }
     setDirty(false);
     tab->setIsDirty(false);
     if (!tab->languageOverride())
         sniffIfPlain(text);
+    return true;
+}
+
+// Another program wrote the document's file since the state last read or
+// wrote it, and nothing has handled that yet: as the rescan or the file
+// check would. A note's unsaved text goes to a conflict copy and the outside
+// version is shown; a file tab is told and written over.
+bool AppState::takeOutsideChange(EditorTab &tab, bool background)
+{
+    if (const auto noteID = tab.source().noteID()) {
+        if (const auto note = m_store->note(*noteID); note && setAsideUnsavedText(*note)) {
+            loadCurrent();
+            return true;
+        }
+    } else {
+        acknowledgeOutsideVersion(*tab.source().fileURL());
+    }
+    return flushCore(background);
+}
+
+// The user was told that their text will be written over the version now on
+// disk: that version no longer counts as a change.
+void AppState::acknowledgeOutsideVersion(const QString &path)
+{
+    showNotice(tr("Файл изменён снаружи — ваша версия будет сохранена поверх"));
+    d->m_documentIdentity = FileIdentity::of(path);
+}
+
+// The store no longer lists the active note: another program removed it or
+// its folder. Its unsaved text goes to a conflict copy, in the notes root
+// when its folder is gone too, and the tab goes on with the copy. Until a
+// copy can be written the text is not safe.
+bool AppState::keepTextOfRemovedNote(EditorTab &tab, const QString &text)
+{
+    const std::optional<Note> removed = d->m_activeNote;
+    const std::optional<QString> copy =
+        removed && tab.source().noteID() == removed->id ? m_store->saveConflictCopy(text, *removed) : std::nullopt;
+    const std::optional<Note> copied = copy ? m_store->noteAt(*copy) : std::nullopt;
+    if (!copied) {
+        d->m_lastFlushFailure = tr("заметка удалена снаружи, а её копию записать не удалось");
+        return false;
+    }
+    tab.setSource(TabSource::note(copied->id));
+    tab.setTitle(copied->title);
+    rememberActiveNote();
+    d->m_documentIdentity = FileIdentity::of(copied->url);
+    setDirty(false);
+    tab.setIsDirty(false);
+    showNotice(tr("Файл заметки удалён снаружи — ваша версия сохранена как «%1»")
+                   .arg(QFileInfo(copied->url).completeBaseName()));
+    persistSession();
     return true;
 }
 
@@ -110,17 +182,20 @@ void AppState::enqueueWrite(const QString &text, const QString &path, bool crlf)
     const QPointer<AppState> weak(this);
     d->m_writeChain.enqueue(text, path, crlf, [=](const WriteChain::Outcome &outcome) {
         if (weak)
-            weak->backgroundWriteFinished(tabID, source, generation, text, crlf, outcome.failure, outcome.completedAt);
+            weak->backgroundWriteFinished(tabID, source, generation, text, crlf, outcome.failure, outcome.completedAt,
+                                          outcome.written);
     });
 }
 
 void AppState::backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation,
                                        const QString &text, bool crlf, const std::optional<QString> &failure,
-                                       const QDateTime &completedAt)
+                                       const QDateTime &completedAt, const FileIdentity &written)
 {
     // The document the write came from is still the one on screen, not
     // reloaded since.
     const bool stillShown = m_activeTabID == tabID && m_loadGeneration == generation;
+    if (!failure && stillShown)
+        d->m_documentIdentity = written;
     if (failure) {
         SystemLog::write(QStringLiteral("Kaldry: background save failed: ") + *failure);
         showNotice(tr("Не удалось сохранить: ") + *failure);
@@ -153,6 +228,43 @@ void AppState::recordWrite(const QUuid &tabID, const TabSource &source, bool sti
         if (const auto note = m_store->note(*noteID); note && tab)
             tab->setTitle(note->title);
     }
+}
+
+void AppState::terminate()
+{
+    if (!flushCore(false))
+        keepUnsavedTextAtTheEnd();
+    renameActiveNoteIfNeeded();
+    persistSession();
+}
+
+// The last chance for a text the flush could not write: a conflict copy in
+// the notes root, or in the program's data folder when even that fails. A
+// log line says where it went.
+void AppState::keepUnsavedTextAtTheEnd()
+{
+    const EditorTab *tab = activeTab();
+    if (!tab)
+        return;
+    std::optional<QString> path = documentPath(*tab);
+    if (!path && d->m_activeNote && tab->source().noteID() == d->m_activeNote->id)
+        path = d->m_activeNote->url;
+    const QString base = path ? QFileInfo(*path).completeBaseName() : NoteStore::sanitizeFilename(tab->title());
+    const QString text = liveText();
+    const Note inRoot {freshNoteID(), m_store->folderURL() + u'/' + base + u".txt", QString(), QString(),
+                       QDateTime::currentDateTimeUtc(), 0, std::nullopt};
+    std::optional<QString> kept = m_store->saveConflictCopy(text, inRoot);
+    if (!kept) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+        const QString url = NoteNaming::availableURL(NoteNaming::conflictCopyBaseName(base), folder);
+        if (!AtomicWriter::write(text, url, false))
+            kept = url;
+    }
+    if (kept)
+        SystemLog::write(QStringLiteral("Mossvane: unsaved text kept in ") + *kept);
+    else
+        SystemLog::write(QStringLiteral("Mossvane: unsaved text could not be kept: ") + d->m_lastFlushFailure);
 }
 
 void AppState::setLineEndings(const QString &value)

@@ -67,23 +67,34 @@ void AppState::reloadChangedActiveNote(const QUuid &noteID)
         // A write of the user's text still on its way lands before the file
         // is read again.
         d->m_writeChain.waitFor(note->url);
-        if (m_isDirty) {
-            const auto copy = m_store->saveConflictCopy(liveText(), *note);
-            if (!copy) {
-                // The user's text exists nowhere else: it stays in the editor,
-                // and its next write replaces the outside version.
-                showNotice(tr("Файл изменён снаружи — ваша версия будет сохранена поверх"));
-                return;
-            }
-            showNotice(tr("Заметка изменена снаружи — ваша версия сохранена как «%1»")
-                           .arg(QFileInfo(*copy).completeBaseName()));
-            setDirty(false);
-            if (EditorTab *tab = activeTab())
-                tab->setIsDirty(false);
-            d->m_saveTask.stop();
-        }
+        // A file that is still what the state last read or wrote holds no
+        // outside change: the report is about the state's own write, or one
+        // already handled.
+        if (FileIdentity::of(note->url) == d->m_documentIdentity && !d->m_documentUnread)
+            return;
+        if (m_isDirty && !setAsideUnsavedText(*note))
+            return;
     }
     loadCurrent();
+}
+
+// The user's unsaved text goes beside the note as a conflict copy, before
+// the outside version replaces it in the editor. When no copy can be
+// written the text stays in the editor and its next write replaces the
+// outside version, as the notice says.
+bool AppState::setAsideUnsavedText(const Note &note)
+{
+    const auto copy = m_store->saveConflictCopy(liveText(), note);
+    if (!copy) {
+        acknowledgeOutsideVersion(note.url);
+        return false;
+    }
+    showNotice(tr("Заметка изменена снаружи — ваша версия сохранена как «%1»").arg(QFileInfo(*copy).completeBaseName()));
+    setDirty(false);
+    if (EditorTab *tab = activeTab())
+        tab->setIsDirty(false);
+    d->m_saveTask.stop();
+    return true;
 }
 
 void AppState::scheduleExternalFileCheck()
@@ -99,7 +110,10 @@ void AppState::externalFileCheck()
     const auto path = tab->source().fileURL();
     if (!path)
         return;
-    if (d->m_lastFlushAt.msecsTo(QDateTime::currentDateTimeUtc()) <= d->m_thresholds.ownWriteWindow.count())
+    // Events shortly after the state's own write are its own, unless the
+    // file is no longer what it wrote.
+    if (d->m_lastFlushAt.msecsTo(QDateTime::currentDateTimeUtc()) <= d->m_thresholds.ownWriteWindow.count()
+        && FileIdentity::of(*path) == d->m_documentIdentity)
         return;
     if (!QFileInfo::exists(*path)) {
         showNotice(tr("Файл удалён или перемещён — текст в памяти, сохранится при следующей правке"));
@@ -108,7 +122,7 @@ void AppState::externalFileCheck()
         return;
     }
     if (m_isDirty) {
-        showNotice(tr("Файл изменён снаружи — ваша версия будет сохранена поверх"));
+        acknowledgeOutsideVersion(*path);
         return;
     }
     loadCurrent();

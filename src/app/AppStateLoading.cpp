@@ -2,11 +2,14 @@
 
 #include "DocumentReader.h"
 
+#include <QFileInfo>
 #include <QtConcurrent>
 
 void AppState::loadCurrent()
 {
     d->m_loadTask.reset();
+    d->m_documentIdentity.reset();
+    d->m_documentUnread = false;
     setLoading(false);
     const EditorTab *tab = activeTab();
     if (!tab) {
@@ -44,7 +47,7 @@ void AppState::loadCurrent()
         startBackgroundLoad(path);
         return;
     }
-    apply(DocumentReader::load(path));
+    applyLoaded(DocumentReader::load(path), path);
 }
 
 void AppState::startBackgroundLoad(const QString &path)
@@ -61,18 +64,31 @@ void AppState::startBackgroundLoad(const QString &path)
     const auto read = [path] { return DocumentReader::load(path); };
     // Every background write enqueued before the load reaches the disk
     // before the file is read.
-    const QFuture<TextFileReader::Result> future =
+    const QFuture<DocumentReader::Loaded> future =
         d->m_writeChain.last().then(QThreadPool::globalInstance(), read);
-    d->m_loadTask = std::make_unique<QFutureWatcher<TextFileReader::Result>>();
-    QFutureWatcher<TextFileReader::Result> *watcher = d->m_loadTask.get();
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tabID] {
-        if (m_activeTabID != tabID || watcher->future().resultCount() == 0)
+    d->m_loadTask = std::make_unique<QFutureWatcher<DocumentReader::Loaded>>();
+    QFutureWatcher<DocumentReader::Loaded> *watcher = d->m_loadTask.get();
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tabID, path] {
+        if (m_activeTabID != tabID || watcher->isCanceled() || watcher->future().resultCount() == 0)
             return;
-        const TextFileReader::Result result = watcher->result();
+        const DocumentReader::Loaded loaded = watcher->result();
         d->m_loadTask.reset();
-        apply(result);
+        applyLoaded(loaded, path);
     });
     watcher->setFuture(future);
+}
+
+void AppState::applyLoaded(const DocumentReader::Loaded &loaded, const QString &path)
+{
+    d->m_documentIdentity = loaded.identity;
+    d->m_documentUnread = loaded.failure.has_value();
+    apply(loaded.result);
+    if (loaded.failure) {
+        // Read-only until it is read again: an edit of the empty view must
+        // never replace the text nobody could read.
+        setReadOnly(true);
+        showNotice(tr("Не удалось прочитать «%1»: %2").arg(QFileInfo(path).fileName(), *loaded.failure));
+    }
 }
 
 void AppState::apply(const TextFileReader::Result &result)

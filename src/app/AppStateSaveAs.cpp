@@ -60,15 +60,19 @@ void AppState::saveAsPanel()
 
     const QString text = liveText();
     setCurrentText(text);
-    if (const auto failure = AtomicWriter::write(text, *chosen, m_lineEndings == u"CRLF")) {
+    AtomicWriter::Versions versions;
+    if (const auto failure = AtomicWriter::write(text, *chosen, m_lineEndings == u"CRLF", &versions)) {
         showNotice(tr("Не удалось сохранить: ") + *failure);
         return;
     }
-    adoptSavedFile(*chosen, tab);
+    adoptSavedFile(*chosen, tab, versions.written);
 }
 
-void AppState::adoptSavedFile(const QString &path, EditorTab *tab)
+void AppState::adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written)
 {
+    // The document is now the file just written, text and version alike.
+    d->m_documentIdentity = written;
+    d->m_documentUnread = false;
     const QString standardized = FilePath::standardized(path);
     tab->setSource(TabSource::file(standardized));
     tab->setTitle(QFileInfo(standardized).fileName());

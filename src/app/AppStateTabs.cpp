@@ -159,9 +159,9 @@ void AppState::cycleTab(int step)
 
 bool AppState::isEmptyNote(bool wasActive, const Note &note) const
 {
-    // While a background load runs the view is empty whatever the note
-    // holds: only the size on record tells.
-    if (wasActive && !m_isLoading)
+    // While a background load runs, or after a read that failed, the view is
+    // empty whatever the note holds: only the size on record tells.
+    if (wasActive && !m_isLoading && !d->m_documentUnread)
         return UnicodeText::trimmedWhitespaceAndNewlines(liveText()).isEmpty();
     return note.byteSize == 0;
 }
@@ -239,7 +239,8 @@ void AppState::renameActiveNoteIfNeeded()
     if (!active)
         return;
     const auto noteID = active->source().noteID();
-    if (!noteID)
+    // A note that could not be read has no known title to follow.
+    if (!noteID || d->m_documentUnread)
         return;
     m_store->renameIfNeeded(*noteID);
     if (EditorTab *tab = activeTab()) {

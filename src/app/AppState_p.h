@@ -3,10 +3,12 @@
 // The machinery behind AppState: only the AppState*.cpp files include this.
 
 #include "AppState.h"
+#include "DocumentReader.h"
 #include "TextStatistics.h"
 #include "WriteChain.h"
 
 #include "platform/DesktopColorScheme.h"
+#include "platform/FileIdentity.h"
 #include "store/FSWatcher.h"
 #include "store/Note.h"
 #include "store/TextFileReader.h"
@@ -38,7 +40,7 @@ public:
     QTimer m_statsDelay;
     QFuture<TextStatistics::Result> m_statsTask;
     std::unique_ptr<QFutureWatcher<TextStatistics::Result>> m_statsWatcher;
-    std::unique_ptr<QFutureWatcher<TextFileReader::Result>> m_loadTask;
+    std::unique_ptr<QFutureWatcher<DocumentReader::Loaded>> m_loadTask;
     WriteChain m_writeChain;
     QTimer m_noticeTask;
     std::unique_ptr<FSWatcher> m_activeFileWatcher;
@@ -50,6 +52,13 @@ public:
     // note by the time it reports its file gone, and its unsaved text still
     // has to go somewhere beside it.
     std::optional<Note> m_activeNote;
+    // The version of the active document's file its text is based on: as
+    // last read or written by the state, or as the user was told it will be
+    // written over. Another version on disk is another program's change.
+    std::optional<FileIdentity> m_documentIdentity;
+    // The active document's file is there but could not be read: what the
+    // view shows is not its text, so nothing is written over it.
+    bool m_documentUnread = false;
 
     // Set while the state itself changes the notes folder: the store's report
     // of the old folder's notes as removed is the state's own doing.

@@ -2,7 +2,11 @@
 
 #include "platform/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -34,10 +38,22 @@ TextFileReader::Result emptyResult()
     return {QString(), QStringLiteral("UTF-8"), QStringLiteral("LF"), false};
 }
 
-TextFileReader::Result load(const QString &path)
+Loaded load(const QString &path)
 {
-    const auto bytes = readRegularFile(path);
-    return bytes ? TextFileReader::decode(*bytes) : emptyResult();
+    std::optional<RegularFile> file = RegularFile::open(path);
+    std::optional<QByteArray> bytes;
+    if (file)
+        bytes = file->read();
+    if (bytes)
+        return {TextFileReader::decode(*bytes), file->identity(), std::nullopt};
+    const int error = errno;
+    if (!file && (error == ENOENT || error == ENOTDIR))
+        return {emptyResult(), std::nullopt, std::nullopt};
+    // RegularFile gives EINVAL for what is there but is no regular file.
+    const QString reason = !file && error == EINVAL
+                               ? QCoreApplication::translate("DocumentReader", "это не обычный файл")
+                               : QString::fromLocal8Bit(std::strerror(error));
+    return {emptyResult(), std::nullopt, reason};
 }
 
 } // namespace DocumentReader

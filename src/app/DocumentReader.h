@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
 #include "store/TextFileReader.h"
 
 #include <QByteArray>
@@ -26,7 +27,18 @@ std::optional<QByteArray> readRegularFile(const QString &path);
 // What a document with nothing to read shows: empty, "UTF-8", "LF".
 TextFileReader::Result emptyResult();
 
-// Reads and decodes; the empty result when the file cannot be read.
-TextFileReader::Result load(const QString &path);
+struct Loaded
+{
+    TextFileReader::Result result;
+    // The version of the file that was read; none when nothing was read.
+    std::optional<FileIdentity> identity;
+    // Why a file that is there could not be read (no permission, an I/O
+    // error, not a regular file); none when it was read or nothing is there.
+    std::optional<QString> failure;
+};
+
+// Reads and decodes; the empty result when nothing is there or the file
+// cannot be read, the latter with the reason.
+Loaded load(const QString &path);
 
 } // namespace DocumentReader

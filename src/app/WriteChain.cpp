@@ -33,7 +33,12 @@ void WriteChain::enqueue(const QString &text, const QString &path, bool crlf, Co
     promise->start();
     const QPointer<WriteChain> chain(this);
     m_pool.start([promise, text, path, crlf, chain] {
-        Outcome outcome {path, AtomicWriter::write(text, path, crlf), QDateTime::currentDateTimeUtc()};
+        AtomicWriter::Versions versions;
+        Outcome outcome;
+        outcome.path = path;
+        outcome.failure = AtomicWriter::write(text, path, crlf, &versions);
+        outcome.written = versions.written;
+        outcome.completedAt = QDateTime::currentDateTimeUtc();
         promise->addResult(std::move(outcome));
         promise->finish();
         // The chain waits for this task before it goes, so it is still there.
@@ -45,6 +50,11 @@ void WriteChain::enqueue(const QString &text, const QString &path, bool crlf, Co
     });
     m_jobs.push_back(Job {path, future, std::move(completion)});
     m_last = QFuture<void>(future);
+}
+
+bool WriteChain::isPending(const QString &path) const
+{
+    return std::any_of(m_jobs.cbegin(), m_jobs.cend(), [&](const Job &job) { return job.path == path; });
 }
 
 void WriteChain::waitFor(const QString &path)

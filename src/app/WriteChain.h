@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QObject>
@@ -30,6 +32,8 @@ public:
         std::optional<QString> failure;
         // When the write finished: the moment the file took its new content.
         QDateTime completedAt;
+        // The version of the file written; meaningful only on success.
+        FileIdentity written;
     };
     using Completion = std::function<void(const Outcome &)>;
 
@@ -42,6 +46,9 @@ public:
     // `path`. `completion` runs on the main thread after the write, exactly
     // once, in the order of the writes, unless the chain is gone by then.
     void enqueue(const QString &text, const QString &path, bool crlf, Completion completion);
+
+    // Whether a write of `path` was enqueued and its completion has not run.
+    bool isPending(const QString &path) const;
 
     // Blocks until every write of `path` enqueued so far has finished, then
     // runs the completions of every finished write. Returns at once when

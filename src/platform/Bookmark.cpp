@@ -20,7 +20,9 @@ std::optional<QByteArray> create(const QString &path)
 std::optional<QString> resolve(const QByteArray &data)
 {
     const QString path = QString::fromUtf8(data);
-    if (path.isEmpty() || !QDir::isAbsolutePath(path))
+    // The system cuts a path at its first NUL, so such a path would name
+    // another file than the one it spells.
+    if (path.isEmpty() || !QDir::isAbsolutePath(path) || path.contains(QChar(u'\0')))
         return std::nullopt;
     return QDir::cleanPath(path);
 }

@@ -14,7 +14,7 @@ namespace Bookmark {
 std::optional<QByteArray> create(const QString &path);
 
 // The absolute path the bookmark holds; nothing when the data is not a
-// non-empty absolute path. Whether anything is still there is the caller's
+// non-empty absolute path, or holds a NUL. Whether anything is still there is the caller's
 // question.
 std::optional<QString> resolve(const QByteArray &data);
 

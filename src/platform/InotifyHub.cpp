@@ -17,7 +17,7 @@ struct InotifyHub::Entry
 {
     int watch = -1; // -1 once the kernel dropped the watch
     std::uint32_t mask = 0;
-    std::optional<QByteArray> name;
+    EntryFilter entries;
     std::function<void()> handler;
 };
 
@@ -39,13 +39,13 @@ struct InotifyHub::State
 
 namespace {
 
-bool matches(const inotify_event &event, std::uint32_t mask, const std::optional<QByteArray> &name)
+bool matches(const inotify_event &event, std::uint32_t mask, const InotifyHub::EntryFilter &entries)
 {
     if (!(event.mask & mask & IN_ALL_EVENTS))
         return false;
-    if (!name || event.len == 0)
+    if (!entries || event.len == 0)
         return true;
-    return QByteArrayView(static_cast<const char *>(event.name)) == QByteArrayView(*name);
+    return entries(QByteArrayView(static_cast<const char *>(event.name)));
 }
 
 } // namespace
@@ -75,8 +75,7 @@ bool InotifyHub::open()
 }
 
 std::optional<InotifyHub::Subscription> InotifyHub::subscribe(const QByteArray &path, std::uint32_t mask,
-                                                              std::optional<QByteArray> name,
-                                                              std::function<void()> handler)
+                                                              EntryFilter entries, std::function<void()> handler)
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     if (!open())
@@ -87,7 +86,7 @@ std::optional<InotifyHub::Subscription> InotifyHub::subscribe(const QByteArray &
     if (watch < 0)
         return std::nullopt;
     const Subscription subscription = m_state->nextSubscription++;
-    m_state->entries.insert(subscription, Entry {watch, mask, std::move(name), std::move(handler)});
+    m_state->entries.insert(subscription, Entry {watch, mask, std::move(entries), std::move(handler)});
     m_state->order.append(subscription);
     m_state->watches[watch].subscriptions.append(subscription);
     return subscription;
@@ -140,7 +139,7 @@ void InotifyHub::readEvents()
                 continue;
             for (const Subscription subscription : std::as_const(watch->subscriptions)) {
                 const Entry &entry = m_state->entries[subscription];
-                if (matches(*event, entry.mask, entry.name))
+                if (matches(*event, entry.mask, entry.entries))
                     due.insert(subscription);
             }
             if (event->mask & IN_IGNORED) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <cstdint>
 #include <functional>
@@ -16,15 +17,18 @@ class InotifyHub
 {
 public:
     using Subscription = quint64;
+    // Whether an event about the entry of this name counts; events about the
+    // watched folder itself always count. Empty: every entry counts.
+    using EntryFilter = std::function<bool(QByteArrayView name)>;
 
     static InotifyHub &instance();
 
     // Watches the folder at `path` for the inotify events in `mask` (IN_*
-    // bits; add-watch flags such as IN_ONLYDIR are passed on). With `name`,
-    // only events about that entry of the folder, and those about the folder
+    // bits; add-watch flags such as IN_ONLYDIR are passed on). Only events
+    // about entries that `entries` lets through, and those about the folder
     // itself, reach `handler`. Nothing when the folder cannot be watched.
-    std::optional<Subscription> subscribe(const QByteArray &path, std::uint32_t mask,
-                                          std::optional<QByteArray> name, std::function<void()> handler);
+    std::optional<Subscription> subscribe(const QByteArray &path, std::uint32_t mask, EntryFilter entries,
+                                          std::function<void()> handler);
 
     // After this returns the handler is never called again.
     void unsubscribe(Subscription subscription);

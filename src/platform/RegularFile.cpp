@@ -26,13 +26,14 @@ std::optional<RegularFile> RegularFile::openAt(int directory, const char *name)
         errno = error;
         return std::nullopt;
     }
-    return RegularFile(descriptor, status.st_size, status.st_mode & 07777);
+    return RegularFile(descriptor, status);
 }
 
-RegularFile::RegularFile(int descriptor, qint64 size, unsigned permissions)
+RegularFile::RegularFile(int descriptor, const struct stat &status)
     : m_descriptor(descriptor)
-    , m_size(size)
-    , m_permissions(permissions)
+    , m_size(status.st_size)
+    , m_permissions(status.st_mode & 07777)
+    , m_identity(FileIdentity::of(status))
 {
 }
 
@@ -40,6 +41,7 @@ RegularFile::RegularFile(RegularFile &&other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1))
     , m_size(other.m_size)
     , m_permissions(other.m_permissions)
+    , m_identity(other.m_identity)
 {
 }
 

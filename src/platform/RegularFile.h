@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileIdentity.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,15 +31,18 @@ public:
     qint64 size() const { return m_size; }
     unsigned permissions() const { return m_permissions; }
     int descriptor() const { return m_descriptor; }
+    // The version of the file that was opened.
+    const FileIdentity &identity() const { return m_identity; }
 
     // Reads on from the current position until the end of the file or
     // `limit` bytes, whichever comes first; nothing on a read error.
     std::optional<QByteArray> read(qint64 limit = std::numeric_limits<qint64>::max());
 
 private:
-    RegularFile(int descriptor, qint64 size, unsigned permissions);
+    RegularFile(int descriptor, const struct stat &status);
 
     int m_descriptor;
     qint64 m_size;
     unsigned m_permissions;
+    FileIdentity m_identity;
 };

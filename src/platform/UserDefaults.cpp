@@ -2,13 +2,17 @@
 
 #include <QSettings>
 
+#include <cmath>
+
 namespace {
 
 // A fresh QSettings per call is cheap (Qt caches the parsed file) and picks up
 // a changed settings path, which tests rely on.
 QSettings settings()
 {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Mossvane"),
+    // The native format is an INI file on Linux, named ".conf" as Qt
+    // programs here name theirs; QSettings::IniFormat would name it ".ini".
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Mossvane"),
                      QStringLiteral("Mossvane"));
 }
 
@@ -19,9 +23,11 @@ std::optional<bool> boolFromText(const QString &text)
         return true;
     if (lowered == u"false" || lowered == u"no")
         return false;
+    // toDouble also takes "nan" and "inf", which are no numbers a yes or no
+    // is written as.
     bool isNumber = false;
     const double value = lowered.toDouble(&isNumber);
-    if (isNumber)
+    if (isNumber && std::isfinite(value))
         return value != 0;
     return std::nullopt;
 }

@@ -76,9 +76,7 @@ void AppDelegate::applicationWillTerminate()
     AppState *state = AppState::shared();
     if (!state)
         return;
-    state->flushCore(false);
-    state->renameActiveNoteIfNeeded();
-    state->persistSession();
+    state->terminate();
 }
 
 void AppDelegate::removeFormatMenu(QMenuBar *menuBar)

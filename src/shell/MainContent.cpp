@@ -1,12 +1,12 @@
 #include "MainContent.h"
 
-#include "editor/EditorView.h"
+#include "ui/ContentView.h"
 
 namespace MainContent {
 
 QWidget *make(AppState &state, QWidget *parent)
 {
-    return new EditorView(state, parent);
+    return new ContentView(state, parent);
 }
 
 } // namespace MainContent

@@ -46,17 +46,24 @@ QByteArray encoded(QStringView text, bool crlf)
     return bytes;
 }
 
+// As many links as the system itself follows in one path.
+constexpr int maximumLinks = 40;
+
 // The file the bytes belong to: a symbolic link is written through, so that
-// the link keeps pointing at the one file that holds the text.
-QString resolvedTarget(const QString &path)
+// the link keeps pointing at the one file that holds the text. Nothing for a
+// longer chain (or a loop), which the system would refuse too: replacing its
+// last link would cut the chain.
+std::optional<QString> resolvedTarget(const QString &path)
 {
     QString target = FilePath::standardized(path);
-    for (int hops = 0; hops < 40; ++hops) {
+    for (int hops = 0; hops < maximumLinks; ++hops) {
         const QFileInfo info(target);
         if (!info.isSymLink())
-            break;
+            return target;
         target = QDir::cleanPath(info.symLinkTarget());
     }
+    if (QFileInfo(target).isSymLink())
+        return std::nullopt;
     return target;
 }
 
@@ -82,19 +89,8 @@ bool writeText(int fd, const QString &text, bool crlf)
     return true;
 }
 
-// Makes the rename itself durable: without it a power loss may bring back
-// the old name after the new content reached the disk.
-void syncFolder(const QByteArray &folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 std::optional<QString> writeReplacing(const QString &text, bool crlf, const QString &target,
-                                     const struct stat *existing)
+                                     const struct stat *existing, AtomicWriter::Versions *versions)
 {
     const QFileInfo info(target);
     const QString folder = info.absolutePath();
@@ -110,16 +106,34 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
         hidden = u'.' + uuid + u".new";
     const QByteArray temporaryPath = QFile::encodeName(folder + u'/' + hidden);
 
+    // The temporary is made and removed through the folder's descriptor: when
+    // another program renames the folder meanwhile, the leftover is still
+    // found where it was made.
+    const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return failure("папка файла «%1» недоступна: %2", name, errno);
+    const QByteArray hiddenName = QFile::encodeName(hidden);
     const mode_t mode = existing ? (existing->st_mode & 07777) : 0666;
-    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existing ? 0600 : mode);
-    if (fd < 0)
-        return failure("не удалось создать временный файл рядом с «%1»: %2", name, errno);
+    const int fd = ::openat(folderFd, hiddenName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                            existing ? 0600 : mode);
+    if (fd < 0) {
+        const int error = errno;
+        ::close(folderFd);
+        return failure("не удалось создать временный файл рядом с «%1»: %2", name, error);
+    }
 
-    auto abandon = [&](const char *what) {
+    const auto dropTemporary = [&] {
+        ::unlinkat(folderFd, hiddenName.constData(), 0);
+        ::close(folderFd);
+    };
+    const auto removeTemporary = [&](const char *what, int error) {
+        dropTemporary();
+        return failure(what, name, error);
+    };
+    const auto abandon = [&](const char *what) {
         const int error = errno;
         ::close(fd);
-        ::unlink(temporaryPath.constData());
-        return failure(what, name, error);
+        return removeTemporary(what, error);
     };
     if (!writeText(fd, text, crlf))
         return abandon("не удалось записать «%1»: %2");
@@ -131,17 +145,31 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
     }
     if (::fdatasync(fd) != 0)
         return abandon("не удалось записать «%1» на диск: %2");
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporaryPath.constData());
-        return failure("не удалось записать «%1»: %2", name, error);
+    // The rename keeps the inode and the date, so this is what the target
+    // will be; taken from the descriptor, no other program's write can slip in.
+    struct stat status {};
+    if (versions && ::fstat(fd, &status) != 0)
+        return abandon("не удалось записать «%1»: %2");
+    if (::close(fd) != 0)
+        return removeTemporary("не удалось записать «%1»: %2", errno);
+    // As late as it can be: the file found now is the one the rename replaces.
+    if (versions && versions->checkBasis) {
+        struct stat found {};
+        const bool present = ::stat(QFile::encodeName(target).constData(), &found) == 0;
+        if (present && (!versions->basis || FileIdentity::of(found) != *versions->basis)) {
+            versions->changedOutside = true;
+            dropTemporary();
+            return tr("«%1» изменён другой программой").arg(name);
+        }
     }
-    if (renameFunction.load()(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporaryPath.constData());
-        return failure("не удалось заменить «%1»: %2", name, error);
-    }
-    syncFolder(QFile::encodeName(folder));
+    if (renameFunction.load()(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0)
+        return removeTemporary("не удалось заменить «%1»: %2", errno);
+    // Makes the rename itself durable: without it a power loss may bring back
+    // the old name after the new content reached the disk.
+    ::fsync(folderFd);
+    ::close(folderFd);
+    if (versions)
+        versions->written = FileIdentity::of(status);
     return std::nullopt;
 }
 
@@ -149,9 +177,12 @@ std::optional<QString> writeReplacing(const QString &text, bool crlf, const QStr
 
 namespace AtomicWriter {
 
-std::optional<QString> write(const QString &text, const QString &path, bool crlf)
+std::optional<QString> write(const QString &text, const QString &path, bool crlf, Versions *versions)
 {
-    const QString target = resolvedTarget(path);
+    const std::optional<QString> resolved = resolvedTarget(path);
+    if (!resolved)
+        return failure("не удалось записать «%1»: %2", QFileInfo(path).fileName(), ELOOP);
+    const QString &target = *resolved;
     const QString name = QFileInfo(target).fileName();
     const QString folder = QFileInfo(target).absolutePath();
 
@@ -166,7 +197,7 @@ std::optional<QString> write(const QString &text, const QString &path, bool crlf
     if (exists && S_ISDIR(targetStatus.st_mode))
         return failure("«%1» — это папка: %2", name, EISDIR);
 
-    return writeReplacing(text, crlf, target, exists ? &targetStatus : nullptr);
+    return writeReplacing(text, crlf, target, exists ? &targetStatus : nullptr, versions);
 }
 
 namespace testing {

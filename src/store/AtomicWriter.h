@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileIdentity.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,6 +10,22 @@
 // UTF-8 without a byte-order mark, LF or CR LF, and never a half-written file.
 namespace AtomicWriter {
 
+// What a write is told of the version of the file it replaces, and tells of
+// the version it makes.
+struct Versions
+{
+    // With `checkBasis`: the version the text was based on (none when no file
+    // was there). When a file is found at the target just before it would be
+    // replaced and it is not that version, another program wrote it: the
+    // write stops, leaving that file alone, and sets `changedOutside`. A
+    // target that is gone is written anew.
+    bool checkBasis = false;
+    std::optional<FileIdentity> basis;
+    bool changedOutside = false;
+    // After success: the version just written.
+    FileIdentity written;
+};
+
 // Writes `text` (line breaks as LF; as CR LF when `crlf`) to `path`. The bytes
 // go to a hidden temporary file in the same folder, reach the disk, and
 // replace the target in one rename; the folder is synced after it, so that a
@@ -15,7 +33,8 @@ namespace AtomicWriter {
 // An existing target keeps its permission bits and owner. Returns the
 // failure's description, readable by a user, or nothing on success.
 // Stateless: safe to call from any thread.
-[[nodiscard]] std::optional<QString> write(const QString &text, const QString &path, bool crlf);
+[[nodiscard]] std::optional<QString> write(const QString &text, const QString &path, bool crlf,
+                                           Versions *versions = nullptr);
 
 // Lets a test make the final rename fail, to show that an interrupted write
 // leaves the old file whole. Returns the function it replaced.

@@ -42,7 +42,8 @@ std::uint32_t fileMask(FSWatcher::Events events)
 
 } // namespace
 
-std::unique_ptr<FSWatcher> FSWatcher::create(const QString &path, Events events, std::function<void()> handler)
+std::unique_ptr<FSWatcher> FSWatcher::create(const QString &path, Events events, std::function<void()> handler,
+                                             Entries entries)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat status {};
@@ -50,17 +51,21 @@ std::unique_ptr<FSWatcher> FSWatcher::create(const QString &path, Events events,
         return nullptr;
     std::optional<InotifyHub::Subscription> subscription;
     if (S_ISDIR(status.st_mode)) {
-        subscription = InotifyHub::instance().subscribe(nativePath, folderMask(events) | IN_ONLYDIR, std::nullopt,
-                                                        std::move(handler));
+        InotifyHub::EntryFilter filter;
+        if (entries == Entries::visible)
+            filter = [](QByteArrayView name) { return !name.startsWith('.'); };
+        subscription = InotifyHub::instance().subscribe(nativePath, folderMask(events) | IN_ONLYDIR,
+                                                        std::move(filter), std::move(handler));
     } else {
         // A file reached through a symbolic link changes where the link's
         // target lies, so that is the folder to watch.
         const QFileInfo info(QFileInfo(path).canonicalFilePath());
         if (info.filePath().isEmpty())
             return nullptr;
-        subscription = InotifyHub::instance().subscribe(QFile::encodeName(info.absolutePath()),
-                                                        fileMask(events) | IN_ONLYDIR,
-                                                        QFile::encodeName(info.fileName()), std::move(handler));
+        subscription = InotifyHub::instance().subscribe(
+            QFile::encodeName(info.absolutePath()), fileMask(events) | IN_ONLYDIR,
+            [name = QFile::encodeName(info.fileName())](QByteArrayView entry) { return entry == name; },
+            std::move(handler));
     }
     if (!subscription)
         return nullptr;

@@ -24,9 +24,15 @@ public:
     };
     Q_DECLARE_FLAGS(Events, Event)
 
+    // Which entries of a watched folder count: all, or only those whose
+    // names do not begin with a dot (a program that keeps writing its hidden
+    // log would otherwise keep the folder busy).
+    enum class Entries { all, visible };
+
     // Running at once; nothing when nothing exists at `path` or it cannot be
     // watched. `handler` runs on the main thread, only while the watcher lives.
-    static std::unique_ptr<FSWatcher> create(const QString &path, Events events, std::function<void()> handler);
+    static std::unique_ptr<FSWatcher> create(const QString &path, Events events, std::function<void()> handler,
+                                             Entries entries = Entries::all);
 
     ~FSWatcher();
     FSWatcher(const FSWatcher &) = delete;

@@ -85,7 +85,12 @@ Outcome listFolder(int descriptor, const QString &prefix, const std::optional<QS
             break;
         if (entry->d_name[0] == '.')
             continue;
-        switch (classify(::dirfd(directory), *entry, !folder, status)) {
+        const Kind kind = classify(::dirfd(directory), *entry, !folder, status);
+        if (kind != Kind::other && !QByteArrayView(entry->d_name).isValidUtf8()) {
+            listing.undecodablePaths.append(prefix + QString::fromUtf8(entry->d_name));
+            continue;
+        }
+        switch (kind) {
         case Kind::note:
             addFile(listing, ::dirfd(directory), entry->d_name, prefix, status, folder, heads);
             break;

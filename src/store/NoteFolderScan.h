@@ -12,7 +12,9 @@
 
 // One listing of the notes folder: the ".txt" files (any letter case) in the
 // root and in each folder directly inside it, with their dates and sizes.
-// Hidden entries and deeper folders are left out. Only regular files, also
+// Hidden entries and deeper folders are left out, and so are files and
+// folders whose names are not valid UTF-8: no text names them, so they could
+// be neither opened, written nor told apart again. Only regular files, also
 // when reached through a symbolic link, are notes, so a FIFO, socket or
 // device is never opened; only real folders (not links) are subfolders.
 namespace NoteFolderScan {
@@ -34,6 +36,9 @@ struct Listing
     // Subfolders that exist but could not be listed: their notes are unknown,
     // not gone.
     QSet<QString> unreadableFolders;
+    // Notes and folders left out because their names are not UTF-8, as
+    // paths with U+FFFD for the bytes that are not, for the log.
+    QStringList undecodablePaths;
 };
 
 // Reads the first `headBytes` of every file for which `wantsHead` holds,

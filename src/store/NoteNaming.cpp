@@ -1,5 +1,7 @@
 #include "NoteNaming.h"
 
+#include <QDateTime>
+
 #include "TextFileReader.h"
 #include "UnicodeText.h"
 
@@ -103,6 +105,12 @@ QString sanitizeFilename(const QString &text)
     }
     name = fittedToBytes(name.sliced(start), maxNameBytes - extension.size() - suffixReserve);
     return name.isEmpty() ? untitled : name;
+}
+
+QString conflictCopyBaseName(const QString &baseName)
+{
+    return baseName + u" (conflict " + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm"))
+           + u')';
 }
 
 QString availableURL(const QString &baseName, const QString &folder)

@@ -22,6 +22,10 @@ QString sanitizeFilename(const QString &text);
 // whole name fits. Creates and reserves nothing.
 QString availableURL(const QString &baseName, const QString &folder);
 
+// "<base> (conflict yyyy-MM-dd HH-mm)" with the local date and time now:
+// the base name of a copy that keeps a text beside the file it belonged to.
+QString conflictCopyBaseName(const QString &baseName);
+
 struct TitleAndPreview
 {
     QString title;   // the first non-blank line, trimmed, at most 80 characters

@@ -74,10 +74,13 @@ NoteStore::NoteStore(const Delays &delays, QObject *parent)
     m_searchTask.setTimerType(Qt::PreciseTimer);
     m_searchTask.setInterval(delays.search);
     connect(&m_searchTask, &QTimer::timeout, this, &NoteStore::runContentSearch);
-    m_syncTask.setSingleShot(true);
-    m_syncTask.setTimerType(Qt::PreciseTimer);
     m_syncTask.setInterval(delays.sync);
-    connect(&m_syncTask, &QTimer::timeout, this, &NoteStore::syncFromDisk);
+    m_syncDeadline.setInterval(delays.syncAtLatest);
+    for (QTimer *timer : {&m_syncTask, &m_syncDeadline}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, this, &NoteStore::syncFromDisk);
+    }
 
     std::optional<QString> root;
     if (const std::optional<QByteArray> bookmark = UserDefaults::data(bookmarkKey)) {
@@ -120,6 +123,8 @@ void NoteStore::resetFolder()
 
 void NoteStore::syncFromDisk()
 {
+    m_syncTask.stop();
+    m_syncDeadline.stop();
     QList<QString> currentURLs;
     currentURLs.reserve(m_notes.size());
     QHash<QString, qsizetype> currentByURL;
@@ -139,6 +144,8 @@ void NoteStore::syncFromDisk()
         rebuildWatchers();
         return;
     }
+    for (const QString &path : listing->undecodablePaths)
+        SystemLog::write(u"Mossvane: not listed, the name is not UTF-8: " + path);
 
     QList<QUuid> changed;
     QList<QUuid> removed;
@@ -197,11 +204,16 @@ void NoteStore::rebuildWatchers()
     };
     // The new watchers exist before the old ones go, so no event in between
     // is lost; the debounce absorbs the doubled ones.
-    std::unique_ptr<FSWatcher> folderWatcher = FSWatcher::create(m_folderURL, FSWatcher::Write, handler);
+    // Hidden entries are no notes: another program's log or the writer's
+    // temporary files must not keep postponing the rescan.
+    const auto watch = [&handler](const QString &path) {
+        return FSWatcher::create(path, FSWatcher::Write, handler, FSWatcher::Entries::visible);
+    };
+    std::unique_ptr<FSWatcher> folderWatcher = watch(m_folderURL);
     std::vector<std::unique_ptr<FSWatcher>> subWatchers;
     subWatchers.reserve(m_folders.size());
     for (const QString &name : std::as_const(m_folders)) {
-        if (std::unique_ptr<FSWatcher> watcher = FSWatcher::create(subfolderPath(name), FSWatcher::Write, handler))
+        if (std::unique_ptr<FSWatcher> watcher = watch(subfolderPath(name)))
             subWatchers.push_back(std::move(watcher));
     }
     m_folderWatcher = std::move(folderWatcher);
@@ -210,7 +222,11 @@ void NoteStore::rebuildWatchers()
 
 void NoteStore::scheduleSync()
 {
+    // Each event waits for quiet again, but a folder that never falls quiet
+    // is still rescanned a bounded time after the burst began.
     m_syncTask.start();
+    if (!m_syncDeadline.isActive())
+        m_syncDeadline.start();
 }
 
 Note NoteStore::createNote(const std::optional<QString> &folder)
@@ -231,6 +247,13 @@ std::optional<Note> NoteStore::note(const QUuid &id) const
 {
     const qsizetype index = indexOfNote(id);
     return index < 0 ? std::nullopt : std::optional<Note>(m_notes.at(index));
+}
+
+std::optional<Note> NoteStore::noteAt(const QString &path) const
+{
+    const auto found =
+        std::find_if(m_notes.cbegin(), m_notes.cend(), [&path](const Note &n) { return n.url == path; });
+    return found == m_notes.cend() ? std::nullopt : std::optional<Note>(*found);
 }
 
 std::optional<QString> NoteStore::deleteNote(const Note &given)
@@ -349,13 +372,16 @@ void NoteStore::renameIfNeeded(const QUuid &id)
 std::optional<QString> NoteStore::saveConflictCopy(const QString &text, const Note &note)
 {
     const QFileInfo file(note.url);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH-mm"));
-    const QString url = availableURL(file.completeBaseName() + u" (conflict " + stamp + u')', file.absolutePath());
+    // When another program removed or renamed the note's folder, the copy
+    // goes into the notes root: its folder is not there to hold it.
+    const bool folderGone = !QFileInfo(file.absolutePath()).isDir();
+    const QString folder = folderGone ? m_folderURL : file.absolutePath();
+    const QString url = availableURL(NoteNaming::conflictCopyBaseName(file.completeBaseName()), folder);
     if (AtomicWriter::write(text, url, false))
         return std::nullopt;
     NoteNaming::TitleAndPreview head = titleAndPreview(UnicodeText::graphemePrefix(text, headCharacters));
     m_notes.prepend(Note {freshNoteID(), url, std::move(head.title), std::move(head.preview), writtenAt(url),
-                          UnicodeText::utf8Size(text), note.folder});
+                          UnicodeText::utf8Size(text), folderGone ? std::nullopt : note.folder});
     Q_EMIT notesChanged();
     return url;
 }
@@ -390,10 +416,12 @@ void NoteStore::createFolder(const QString &typed)
     if (typed.isEmpty())
         return;
     const QString name = sanitizeFilename(typed);
-    if (!hasFolder(name)) {
-        // Its creation may fail; the next rescan lists the folders as the
-        // disk has them again.
-        QDir(m_folderURL).mkdir(name);
+    // A listed name is made again under its listed spelling: the listing may
+    // be older than another program's deletion of the folder. Its creation
+    // may fail; the next rescan lists the folders as the disk has them again.
+    const std::optional<QString> listed = listedFolder(name);
+    QDir(m_folderURL).mkdir(listed.value_or(name));
+    if (!listed) {
         m_folders.append(name);
         NoteOrder::sortFolders(m_folders);
         Q_EMIT foldersChanged();
@@ -405,7 +433,7 @@ void NoteStore::renameFolder(const QString &current, const QString &typed)
 {
     const QString name = sanitizeFilename(typed);
     if (typed.isEmpty() || !m_folders.contains(current) || UnicodeText::canonicallyEqual(name, current)
-        || hasFolder(name))
+        || listedFolder(name))
         return;
     awaitWritesInFolder(current);
     if (const std::optional<QString> failure = FileOperations::move(subfolderPath(current), subfolderPath(name))) {
@@ -549,10 +577,12 @@ QString NoteStore::subfolderPath(const QString &name) const
     return (m_folderURL.endsWith(u'/') ? m_folderURL : m_folderURL + u'/') + name;
 }
 
-bool NoteStore::hasFolder(const QString &name) const
+std::optional<QString> NoteStore::listedFolder(const QString &name) const
 {
-    return std::any_of(m_folders.cbegin(), m_folders.cend(),
-                       [&name](const QString &folder) { return UnicodeText::canonicallyEqual(folder, name); });
+    const auto found = std::find_if(m_folders.cbegin(), m_folders.cend(), [&name](const QString &folder) {
+        return UnicodeText::canonicallyEqual(folder, name);
+    });
+    return found == m_folders.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
 void NoteStore::setNotes(const QList<Note> &notes)

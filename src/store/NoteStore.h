@@ -46,6 +46,8 @@ public:
     {
         // From the last event in the folder to the rescan.
         std::chrono::milliseconds sync {400};
+        // From the first event of a burst that never falls quiet to the rescan.
+        std::chrono::milliseconds syncAtLatest {2000};
         // From a note's last save to the renaming of its file after its title.
         std::chrono::milliseconds rename {5000};
         // From the last change of the search text to the content search.
@@ -85,6 +87,8 @@ public:
     // the named subfolder (which is not created when missing).
     Note createNote(const std::optional<QString> &folder = std::nullopt);
     std::optional<Note> note(const QUuid &id) const;
+    // The note whose file is at `path`, as listed.
+    std::optional<Note> noteAt(const QString &path) const;
     // Moves the note's file to the Trash and drops the note. When the Trash
     // refuses, the note stays listed, its file where it was, and the
     // refusal's description is returned.
@@ -97,8 +101,9 @@ public:
     // Renames the note's file after its title now, when its name does not
     // already follow the title (a " 2"-style number at its end allowed).
     void renameIfNeeded(const QUuid &id);
-    // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)"
-    // and lists it; the copy's path, or nothing when it could not be written.
+    // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)",
+    // or into the root when the note's folder is gone, and lists it; the
+    // copy's path, or nothing when it could not be written.
     std::optional<QString> saveConflictCopy(const QString &text, const Note &note);
     // Writes `text` to the note's file; the failure's description, readable
     // by a user, when the write failed (also logged). Nothing when no note
@@ -163,7 +168,8 @@ private:
 
     qsizetype indexOfNote(const QUuid &id) const;
     QString subfolderPath(const QString &name) const;
-    bool hasFolder(const QString &name) const;
+    // The listed spelling of a subfolder name, composed or decomposed alike.
+    std::optional<QString> listedFolder(const QString &name) const;
     void awaitWritesOf(const QUuid &id);
     void awaitWritesInFolder(const QString &name);
     void scheduleRename(const QUuid &id);
@@ -186,6 +192,7 @@ private:
     std::unique_ptr<FSWatcher> m_folderWatcher;
     std::vector<std::unique_ptr<FSWatcher>> m_subWatchers;
     QTimer m_syncTask;
+    QTimer m_syncDeadline;
     Delays m_delays;
     QHash<QUuid, QTimer *> m_renameTasks;
     // The pending content search waits in m_searchTask with its needle and

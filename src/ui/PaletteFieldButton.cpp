@@ -3,6 +3,7 @@
 #include "Symbols.h"
 #include "UiStyle.h"
 
+#include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
 #include <QPainter>
@@ -25,7 +26,7 @@ PaletteFieldButton::PaletteFieldButton(QWidget *parent)
     : QAbstractButton(parent)
     , m_labelFont(UiStyle::font(11.5))
     , m_shortcutFont(UiStyle::font(10.5, QFont::Normal, UiStyle::Design::monospaced))
-    , m_shortcut(UiStyle::shortcutText(Qt::CTRL | Qt::Key_K))
+    , m_shortcut(Shortcuts::text(Shortcuts::Command::palette))
 {
     setText(tr("Файл или команда…"));
     setToolTip(tr("Палитра файлов и команд (%1)").arg(m_shortcut));

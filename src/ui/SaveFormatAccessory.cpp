@@ -1,5 +1,7 @@
 #include "SaveFormatAccessory.h"
 
+#include "UiStyle.h"
+
 #include "app/SaveAsFormat.h"
 
 #include <QComboBox>
@@ -8,15 +10,19 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+
+constexpr qreal labelPoints = 12;
+
+} // namespace
+
 SaveFormatAccessory::SaveFormatAccessory(QFileDialog *panel, const QString &selectedExt)
     : QWidget(panel)
     , m_popup(new QComboBox(this))
     , m_panel(panel)
 {
     auto *label = new QLabel(tr("Формат:"), this);
-    QFont font = label->font();
-    font.setPointSizeF(12.0 * 72.0 / label->logicalDpiY());
-    label->setFont(font);
+    label->setFont(UiStyle::font(labelPoints));
     for (const SaveAsFormat::Option &option : SaveAsFormat::all())
         m_popup->addItem(option.label);
     m_popup->setCurrentIndex(int(SaveAsFormat::indexOf(selectedExt)));

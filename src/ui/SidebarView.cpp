@@ -2,11 +2,12 @@
 
 #include "FolderNameDialog.h"
 #include "SidebarDelegate.h"
+#include "SidebarList.h"
 #include "SidebarModel.h"
 #include "SymbolButton.h"
-#include "UiStyle.h"
 
 #include "app/AppState.h"
+#include "app/Shortcuts.h"
 #include "platform/FileManager.h"
 
 #include <QHBoxLayout>
@@ -33,7 +34,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
     , m_model(new SidebarModel(app, this))
-    , m_list(new QListView(this))
+    , m_list(new SidebarList(this))
     , m_searchField(new QLineEdit(this))
     , m_newFolderDialog(new FolderNameDialog(tr("Новая папка"), tr("Создать"), this))
     , m_renameFolderDialog(new FolderNameDialog(tr("Переименовать папку"), tr("Переименовать"), this))
@@ -44,7 +45,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     newFolder->setAccessibleName(tr("Новая папка"));
     auto *newNote = new SymbolButton(QStringLiteral("square.and.pencil"), toolbarSymbolPoints, toolbarButtonFrame, this);
     newNote->setObjectName(QStringLiteral("newNoteButton"));
-    newNote->setToolTip(tr("Новая заметка (%1)").arg(UiStyle::shortcutText(Qt::CTRL | Qt::Key_N)));
+    newNote->setToolTip(tr("Новая заметка (%1)").arg(Shortcuts::text(Shortcuts::Command::newNote)));
     newNote->setAccessibleName(tr("Новая заметка"));
     connect(newFolder, &QAbstractButton::clicked, this, &SidebarView::showNewFolder);
     connect(newNote, &QAbstractButton::clicked, this, [this] { m_app.newTab(); });

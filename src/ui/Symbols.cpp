@@ -48,12 +48,15 @@ const QHash<QString, QString> &themeNames()
     return names;
 }
 
-// Without a desktop Qt names no icon theme and looks for themes only in its
-// own resources: point it at the XDG icon folders and at Adwaita.
+// Without a desktop Qt names no icon theme (offscreen) or only "hicolor",
+// the base every theme inherits, which holds no symbols (X11), and offscreen
+// it looks for themes only in its own resources: point it at the XDG icon
+// folders and at Adwaita.
 void ensureIconTheme()
 {
     static const bool done = [] {
-        if (!QIcon::themeName().isEmpty())
+        const QString named = QIcon::themeName();
+        if (!named.isEmpty() && named != u"hicolor")
             return true;
         QStringList paths = QIcon::themeSearchPaths();
         for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {

@@ -4,9 +4,9 @@
 #include "PaletteFieldButton.h"
 #include "SymbolButton.h"
 #include "TabItemView.h"
-#include "UiStyle.h"
 
 #include "app/AppState.h"
+#include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
 #include <QHBoxLayout>
@@ -73,7 +73,7 @@ TabBarView::TabBarView(AppState &app, QWidget *parent)
 
     auto *newTab = new SymbolButton(QStringLiteral("plus"), plusSymbolPoints, plusFrame, this);
     newTab->setObjectName(QStringLiteral("newTabButton"));
-    newTab->setToolTip(tr("Новая вкладка (%1)").arg(UiStyle::shortcutText(Qt::CTRL | Qt::Key_T)));
+    newTab->setToolTip(tr("Новая вкладка (%1)").arg(Shortcuts::text(Shortcuts::Command::newTab)));
     newTab->setAccessibleName(tr("Новая вкладка"));
     connect(newTab, &QAbstractButton::clicked, this, [this] { m_app.newTab(); });
     auto *palette = new PaletteFieldButton(this);

@@ -5,6 +5,7 @@
 #include "UiStyle.h"
 
 #include "app/AppState.h"
+#include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
 #include <QContextMenuEvent>
@@ -14,6 +15,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,7 +56,7 @@ TabItemView::TabItemView(AppState &app, EditorTab &tab, QWidget *parent)
 {
     setAttribute(Qt::WA_Hover);
     m_closeButton->setObjectName(QStringLiteral("closeTabButton"));
-    m_closeButton->setToolTip(tr("Закрыть вкладку (%1)").arg(UiStyle::shortcutText(Qt::CTRL | Qt::Key_W)));
+    m_closeButton->setToolTip(tr("Закрыть вкладку (%1)").arg(Shortcuts::text(Shortcuts::Command::closeTab)));
     m_closeButton->setAccessibleName(tr("Закрыть вкладку"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
         if (m_tab)
@@ -92,7 +94,9 @@ void TabItemView::refresh()
 int TabItemView::titleWidth() const
 {
     const QString title = m_tab ? m_tab->title() : QString();
-    return std::min(QFontMetrics(m_titleFont).horizontalAdvance(title), maximumTitleWidth);
+    // Rounded up: a width rounded down makes the painter cut a title that fits.
+    const int width = int(std::ceil(QFontMetricsF(m_titleFont).horizontalAdvance(title)));
+    return std::min(width, maximumTitleWidth);
 }
 
 int TabItemView::leadingWidth() const

@@ -1,8 +1,9 @@
 #include "UiStyle.h"
 
+#include "app/EditorSettings.h"
+
 #include <QApplication>
 #include <QFontDatabase>
-#include <QScreen>
 
 namespace {
 
@@ -25,9 +26,7 @@ QFont font(qreal points, QFont::Weight weight, Design design)
 {
     QFont result = design == Design::monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont)
                                                 : QApplication::font();
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 72;
-    result.setPointSizeF(dpi > 0 ? points * 72 / dpi : points);
+    result.setPointSizeF(EditorSettings::pointSizeForScreen(points));
     result.setWeight(weight);
     return result;
 }
@@ -40,11 +39,6 @@ QColor secondaryLabel(const QPalette &palette)
 QColor tertiaryLabel(const QPalette &palette)
 {
     return faded(palette, tertiaryAlpha);
-}
-
-QString shortcutText(QKeyCombination combination)
-{
-    return QKeySequence(combination).toString(QKeySequence::NativeText);
 }
 
 } // namespace UiStyle

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QKeySequence>
 #include <QPalette>
 
 // The measures the views share: fonts given in points as they read on a
@@ -17,9 +16,5 @@ QFont font(qreal points, QFont::Weight weight = QFont::Normal, Design design = D
 // Labels of lesser rank: the palette's text colour, faded.
 QColor secondaryLabel(const QPalette &palette);
 QColor tertiaryLabel(const QPalette &palette);
-
-// A key combination as the platform writes it ("Ctrl+N"), for tooltips and
-// labels.
-QString shortcutText(QKeyCombination combination);
 
 } // namespace UiStyle

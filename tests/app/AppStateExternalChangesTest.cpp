@@ -7,11 +7,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <random>
 #include <cstdio>
 #include <cstring>
 
@@ -248,25 +252,248 @@ TEST(AppStateExternalChanges, TheOpenFileDeletedOutsideKeepsItsTextAndIsWrittenA
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return readFile(path) == "kept, and more"; }));
 }
 
-TEST(AppStateExternalChanges, ChangesRightAfterTheProgramsOwnWriteAreIgnored)
+TEST(AppStateExternalChanges, RightAfterTheProgramsOwnWriteOnlyThatWriteIsIgnored)
 {
     AppState::Thresholds thresholds = smallThresholds();
-    thresholds.ownWriteWindow = std::chrono::milliseconds(600);
-    const QString path = writeFile(TestEnvironment::scratch() + QStringLiteral("/own.txt"), "loaded");
+    thresholds.ownWriteWindow = std::chrono::milliseconds(1500);
+    for (const int delay : {200, 600, 1000}) {
+        SCOPED_TRACE(delay);
+        const QString path = writeFile(TestEnvironment::scratch() + QStringLiteral("/own.txt"), "loaded");
+        const auto state = makeState(thresholds);
+        TestEditor editor(*state);
+        state->openFile(path);
+        editor.type(QStringLiteral("mine"));
+        ASSERT_TRUE(state->flushCore(false));
+        const qint64 generation = state->loadGeneration();
+        TestEnvironment::spin(delay); // the checks after the state's own write find nothing to do
+        EXPECT_EQ(state->loadGeneration(), generation);
+        EXPECT_EQ(editor.text(), QStringLiteral("mine"));
+
+        replaceFile(path, "theirs");
+        EXPECT_TRUE(TestEnvironment::waitUntil([&] { return editor.text() == u"theirs"; }));
+        EXPECT_FALSE(state->isDirty());
+    }
+}
+
+// The rescan does not come within the test: only the state's own look at
+// the file can tell that another program saved it.
+AppState::Thresholds noRescan()
+{
+    AppState::Thresholds t = smallThresholds();
+    t.autosaveDelay = std::chrono::milliseconds(300);
+    t.noticeLifetime = std::chrono::seconds(30);
+    t.store.sync = std::chrono::seconds(60);
+    t.store.syncAtLatest = std::chrono::seconds(60);
+    return t;
+}
+
+TEST(AppStateExternalChanges, AnOutsideSaveTheRescanHasNotSeenIsNotOverwrittenByTheAutosave)
+{
+    const QString path = writeNote(QStringLiteral("Plan.txt"), "Plan", 100);
+    const auto state = makeState(noRescan());
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("Plan, mine"));
+    writeFile(path, "Plan, theirs");
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+
+    EXPECT_EQ(readFile(path), "Plan, theirs");
+    const QStringList copies = notesStartingWith(QStringLiteral("Plan (conflict "));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(notesFolder() + u'/' + copies[0]), "Plan, mine");
+    EXPECT_EQ(state->notice(), QStringLiteral("Заметка изменена снаружи — ваша версия сохранена как «%1»")
+                                   .arg(QFileInfo(copies[0]).completeBaseName()));
+    EXPECT_EQ(editor.text(), QStringLiteral("Plan, theirs"));
+    EXPECT_FALSE(state->isDirty());
+
+    // Typed on the outside version, the text is written as usual.
+    editor.type(QStringLiteral("Plan, theirs, and mine"));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return readFile(path) == "Plan, theirs, and mine"; }));
+    EXPECT_EQ(notesStartingWith(QStringLiteral("Plan (conflict ")).size(), 1);
+}
+
+TEST(AppStateExternalChanges, UnsavedTextOfANoteWhoseFolderWasRenamedOutsideGoesIntoTheRoot)
+{
+    QDir().mkpath(notesFolder() + QStringLiteral("/Work"));
+    writeNote(QStringLiteral("Work/Plan.txt"), "Plan", 10);
+    const auto state = makeState(slowAutosave());
+    TestEditor editor(*state);
+    ASSERT_EQ(state->activeTab()->title(), QStringLiteral("Plan"));
+    editor.type(QStringLiteral("Plan, typed on"));
+    ASSERT_TRUE(QDir(notesFolder()).rename(QStringLiteral("Work"), QStringLiteral("Archive")));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+
+    const QStringList copies = notesStartingWith(QStringLiteral("Plan (conflict "));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(notesFolder() + u'/' + copies[0]), "Plan, typed on");
+    EXPECT_EQ(state->notice(), QStringLiteral("Файл заметки удалён снаружи — ваша версия сохранена как «%1»")
+                                   .arg(QFileInfo(copies[0]).completeBaseName()));
+    EXPECT_FALSE(state->isDirty());
+}
+
+// Set for the hook below: conflict copies inside this folder cannot be written.
+QString g_failingFolder;
+
+int failConflictCopiesInFolder(const char *from, const char *to)
+{
+    const QByteArray target(to);
+    if (target.startsWith(QFile::encodeName(g_failingFolder)) && target.contains(" (conflict ")) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+TEST(AppStateExternalChanges, UnsavedTextWithNoFileToGoToIsNotSafeUntilACopyIsWritten)
+{
+    writeNote(QStringLiteral("Other.txt"), "Other", 100);
+    const QString doomed = writeNote(QStringLiteral("Doomed.txt"), "Doomed", 10);
+    g_failingFolder = notesFolder();
+    const auto previousRename = AtomicWriter::testing::setRenameFunction(failConflictCopiesInFolder);
+    const auto restoreRename = qScopeGuard([&] { AtomicWriter::testing::setRenameFunction(previousRename); });
+    const auto state = makeState(slowAutosave());
+    TestEditor editor(*state);
+    state->openNote(state->store().notes().last().id);
+    state->activateTab(state->tabs().first()->id());
+    ASSERT_EQ(state->activeTab()->title(), QStringLiteral("Doomed"));
+    editor.type(QStringLiteral("Doomed, but typed on"));
+    QFile::remove(doomed);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+    const QUuid doomedTab = state->activeTab()->id();
+
+    // Leaving the text is refused, whichever way.
+    for (const auto &leave : std::initializer_list<std::function<void()>> {
+             [&] { state->activateTab(state->tabs().last()->id()); }, [&] { state->closeTab(doomedTab); },
+             [&] { state->cycleTab(1); }}) {
+        state->clearNotice();
+        leave();
+        EXPECT_EQ(state->activeTabID(), doomedTab);
+        EXPECT_TRUE(state->notice() && state->notice()->startsWith(u"Не удалось сохранить: "));
+        EXPECT_TRUE(state->isDirty());
+    }
+
+    // Once a copy can be written, the next autosave writes it, and the tab
+    // goes on with the copy.
+    AtomicWriter::testing::setRenameFunction(previousRename);
+    editor.type(QStringLiteral("Doomed, but typed on and on"));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
+    const QStringList copies = notesStartingWith(QStringLiteral("Doomed (conflict "));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(notesFolder() + u'/' + copies[0]), "Doomed, but typed on and on");
+    EXPECT_EQ(state->activeTab()->title(), QStringLiteral("Doomed, but typed on and on"));
+    editor.type(QStringLiteral("Doomed, but typed on and on, and more"));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
+    EXPECT_EQ(readFile(notesFolder() + u'/' + copies[0]), "Doomed, but typed on and on, and more");
+}
+
+TEST(AppStateExternalChanges, AtTheEndATextThatCannotBeWrittenIsKeptAsACopy)
+{
+    struct Case
+    {
+        const char *name;
+        bool noteTab;
+        QString copyPrefix;
+    };
+    const Case cases[] = {
+        // The file's folder is gone; the notes root takes the copy.
+        {"file tab", false, QStringLiteral("gone (conflict ")},
+        // The note is gone and no copy can be written in the notes folder:
+        // the program's data folder takes it.
+        {"note tab", true, QStringLiteral("Doomed (conflict ")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = TestEnvironment::scratch() + QStringLiteral("/Files");
+        const QString file = writeFile(folder + QStringLiteral("/gone.txt"), "gone");
+        const QString doomed = writeNote(QStringLiteral("Doomed.txt"), "Doomed", 10);
+        g_failingFolder = c.noteTab ? notesFolder() : QStringLiteral("/nowhere");
+        const auto previousRename = AtomicWriter::testing::setRenameFunction(failConflictCopiesInFolder);
+        const auto restoreRename = qScopeGuard([&] { AtomicWriter::testing::setRenameFunction(previousRename); });
+        auto state = makeState(slowAutosave());
+        TestEditor editor(*state);
+        if (!c.noteTab)
+            state->openFile(file);
+        editor.type(QStringLiteral("typed at the end"));
+        if (c.noteTab) {
+            QFile::remove(doomed);
+            ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+        } else {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+
+        // The window flushes before its views go; the end comes after.
+        EXPECT_FALSE(state->flushCore(false));
+        state->findModel().setTextView(nullptr);
+        testing::internal::CaptureStderr();
+        state->terminate();
+        const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
+        const QString keptIn = c.noteTab ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                         : notesFolder();
+        const QStringList copies = QDir(keptIn).entryList({c.copyPrefix + u'*'}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        const QString copy = keptIn + u'/' + copies[0];
+        EXPECT_EQ(readFile(copy), "typed at the end");
+        EXPECT_TRUE(log.contains(u"Mossvane: unsaved text kept in " + copy)) << log.toStdString();
+        QFile::remove(copy);
+        QFile::remove(doomed);
+    }
+}
+
+// Another program rewrites the open note at random moments while the user
+// types. Neither program's text may be lost: each time the other program
+// comes back, the note holds its last version or the user's text typed on
+// it; every text the user typed reached the note (where the other program
+// found it before writing over it) or a conflict copy.
+TEST(AppStateExternalChanges, ChurnLosesNeitherTypedTextNorOutsideVersions)
+{
+    const QString path = writeNote(QStringLiteral("Shared.txt"), "start", 100);
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.autosaveDelay = std::chrono::milliseconds(60);
+    thresholds.store.sync = std::chrono::milliseconds(50);
+    thresholds.store.syncAtLatest = std::chrono::milliseconds(200);
     const auto state = makeState(thresholds);
     TestEditor editor(*state);
-    state->openFile(path);
-    editor.type(QStringLiteral("mine"));
-    state->flushCore(false);
-    const qint64 generation = state->loadGeneration();
-    replaceFile(path, "too soon");
-    TestEnvironment::spin(300);
-    EXPECT_EQ(state->loadGeneration(), generation);
-    EXPECT_EQ(editor.text(), QStringLiteral("mine"));
 
-    TestEnvironment::spin(400);
-    replaceFile(path, "later");
-    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return editor.text() == u"later"; }));
+    const auto holdsVersion = [](const QString &text, const QString &version) {
+        return text == version || text.startsWith(version + u' ');
+    };
+    QString outside = QStringLiteral("start");
+    int outsideWrites = 0;
+    QStringList typedTexts;
+    QStringList onDisk; // every text found in the note or a conflict copy
+    std::mt19937 random(18);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextOutside = 100;
+    int keystroke = 0;
+    while (clock.elapsed() < 4000) {
+        if (clock.elapsed() >= nextOutside) {
+            const QString found = QString::fromUtf8(readFile(path));
+            EXPECT_TRUE(holdsVersion(found, outside)) << outside.toStdString() << " became " << found.toStdString();
+            onDisk.append(found);
+            outside = QStringLiteral("outside %1").arg(++outsideWrites);
+            writeFile(path, outside.toUtf8());
+            nextOutside = clock.elapsed() + std::uniform_int_distribution<int>(30, 400)(random);
+        }
+        if (std::uniform_int_distribution<int>(0, 3)(random) == 0) {
+            const QString typed = editor.text() + QStringLiteral(" k%1").arg(++keystroke);
+            typedTexts.append(typed);
+            editor.type(typed);
+        }
+        TestEnvironment::spin(std::uniform_int_distribution<int>(5, 40)(random));
+    }
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
+    TestEnvironment::spin(500); // the last rescan
+    EXPECT_TRUE(holdsVersion(QString::fromUtf8(readFile(path)), outside));
+    EXPECT_GT(outsideWrites, 10);
+
+    for (const QString &name : QDir(notesFolder()).entryList({QStringLiteral("Shared*")}, QDir::Files))
+        onDisk.append(QString::fromUtf8(readFile(notesFolder() + u'/' + name)));
+    // Each keystroke's text is on disk, or grew into a later text that is.
+    for (const QString &typed : std::as_const(typedTexts)) {
+        EXPECT_TRUE(std::any_of(onDisk.cbegin(), onDisk.cend(), [&](const QString &text) {
+            return text.startsWith(typed);
+        })) << typed.toStdString();
+    }
 }
 
 } // namespace

@@ -1,10 +1,16 @@
 #include "AppTestSupport.h"
 
+#include "support/FileFixtures.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace AppTestSupport;
 
@@ -165,6 +171,68 @@ TEST(AppStateLoading, ANoteGoesByItsRecordedSizeNotTheFile)
     state->loadCurrent();
     EXPECT_FALSE(state->isLoading()) << "the store still records 5 bytes";
     EXPECT_EQ(state->currentText().size(), 100);
+}
+
+// Run as a user who may not read the files (mode 000), so that it also
+// holds when the tests run as root.
+TEST(AppStateLoading, AFileThatCannotBeReadIsShownReadOnlyAndNeverWrittenOver)
+{
+    if (OtherUser::ranTestInChild())
+        return;
+    const QByteArray secret(323, 's');
+    const QString note = writeNote(QStringLiteral("Secret.txt"), secret, 10);
+    const QString file = writeFile(QStringLiteral("locked.txt"), secret);
+    for (const QString &path : {note, file})
+        ASSERT_TRUE(QFile::setPermissions(path, {}));
+    const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
+
+    // Read at once, and editable by their size.
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.backgroundBytes = 4096;
+    thresholds.readOnlyBytes = 8192;
+    const auto state = makeState(thresholds);
+    TestEditor editor(*state);
+    ASSERT_EQ(state->store().note(*state->selectedNoteID())->url, note);
+    EXPECT_EQ(state->notice(), u"Не удалось прочитать «Secret.txt»: " + reason);
+    EXPECT_TRUE(state->isReadOnly());
+    EXPECT_FALSE(state->isDirty());
+    editor.type(QStringLiteral("typed"));
+    TestEnvironment::spin(300); // past the autosave
+
+    state->openFile(file);
+    EXPECT_EQ(state->notice(), u"Не удалось прочитать «locked.txt»: " + reason);
+    EXPECT_TRUE(state->isReadOnly());
+    editor.type(QStringLiteral("typed"));
+    EXPECT_TRUE(state->flushCore(false));
+
+    // Back on the note, whose empty view is no reason to trash it on closing,
+    // nor its unknown title one to rename it.
+    state->activateTab(state->tabs().first()->id());
+    state->closeTab(state->activeTab()->id());
+    for (const QString &path : {note, file}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(FileFixtures::readFile(path), secret);
+    }
+}
+
+TEST(AppStateLoading, AFileReadAgainAfterAFailedReadIsEditableAgain)
+{
+    const QString path = writeFile(QStringLiteral("later.txt"), "later");
+    const auto state = makeState();
+    state->openFile(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path)); // a folder where the file was: no regular file to read
+    state->loadCurrent();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+    EXPECT_EQ(state->notice(), QStringLiteral("Не удалось прочитать «later.txt»: это не обычный файл"));
+    EXPECT_TRUE(state->isReadOnly());
+
+    ASSERT_TRUE(QDir().rmdir(path));
+    FileFixtures::writeFile(path, "later");
+    state->loadCurrent();
+    EXPECT_FALSE(state->isReadOnly());
+    EXPECT_EQ(state->currentText(), QStringLiteral("later"));
 }
 
 } // namespace

@@ -53,10 +53,11 @@ TEST(AppStateSaveAs, ACrlfNoteSavedUnderANewNameKeepsCrLfAndTheTabFollowsTheFile
     EXPECT_EQ(state->notice(), QStringLiteral("Сохранено: ") + target);
     EXPECT_TRUE(UserDefaults::object(QStringLiteral("session.v1"))->toByteArray().contains(target.toUtf8().toBase64()));
 
-    // Later edits go to the new file.
+    // Later edits go to the new file, which is the program's own version.
     editor.type(QStringLiteral("moved\n"));
     ASSERT_TRUE(state->flushCore(false));
     EXPECT_EQ(FileFixtures::readFile(target), QByteArray("moved\r\n"));
+    EXPECT_EQ(state->notice(), QStringLiteral("Сохранено: ") + target) << "no outside change to tell of";
 }
 
 TEST(AppStateSaveAs, AFileTabProposesItsOwnNameAndFolder)

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,19 @@ TEST(AppStateStatistics, AfterALoadAndAfterTypingTheNewestTextIsCounted)
     TestEnvironment::spin(100);
     EXPECT_EQ(published.count(), 1) << "the superseded pass publishes nothing";
     EXPECT_EQ(state->stats().chars, 9);
+}
+
+TEST(AppStateStatistics, AStateThatGoesStopsItsStatisticsPass)
+{
+    auto state = makeState();
+    // Counting these 40 million characters takes most of a second, far
+    // longer than a stopped pass needs to notice.
+    TestTextView view(QStringLiteral("word ").repeated(8'000'000));
+    state->findModel().setTextView(&view);
+    state->scheduleStats(true);
+    state.reset();
+    // The program's end waits for the background work still running.
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(250));
 }
 
 TEST(AppStateNotices, ANewerNoticeReplacesTheOlderAndLivesItsFullTime)

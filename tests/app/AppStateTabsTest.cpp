@@ -85,15 +85,18 @@ TEST(AppStateSession, RestoresTheTabsThatStillExistAndShiftsTheActiveIndex)
     }
 }
 
-TEST(AppStateSession, FileTabsComeBackOnlyForRegularFilesThatExist)
+TEST(AppStateSession, FileTabsComeBackOnlyForRegularFilesThatExistUnderTheirWholePath)
 {
     const QString folder = TestEnvironment::scratch();
     const QString kept = folder + QStringLiteral("/kept.md");
     QFile(kept).open(QIODevice::WriteOnly);
     const QString fifo = folder + QStringLiteral("/pipe.txt");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A path cut short at a NUL would name the kept file.
+    const QByteArray withNul = kept.toUtf8() + QByteArray("\0.bak", 5);
     storeSession({SessionTab {std::nullopt, (folder + QStringLiteral("/gone.txt")).toUtf8()},
-                  SessionTab {std::nullopt, fifo.toUtf8()}, SessionTab {std::nullopt, kept.toUtf8()}, SessionTab {}},
+                  SessionTab {std::nullopt, fifo.toUtf8()}, SessionTab {std::nullopt, withNul},
+                  SessionTab {std::nullopt, kept.toUtf8()}, SessionTab {}},
                  0);
     const auto state = makeState();
     EXPECT_EQ(tabTitles(*state), QStringList {QStringLiteral("kept.md")});

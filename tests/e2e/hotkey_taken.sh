@@ -1,9 +1,6 @@
 #!/bin/sh
 # With the quick-note combination already grabbed by another X client, the
 # registration fails with the X error BadAccess (10) in the log line.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 GRAB_KEY="$2"

@@ -1,8 +1,5 @@
 #!/bin/sh
 # The editor opens its main window and quits when the window is closed.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 

@@ -1,9 +1,6 @@
 #!/bin/sh
 # Files on the command line open as tabs in order; a second launch hands its
 # file to the running program and ends; the launch time is logged once.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 

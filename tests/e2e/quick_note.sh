@@ -2,9 +2,6 @@
 # The hot key, with NumLock on, opens the quick-note panel; typed Russian
 # text and Esc give one note named after its first line holding exactly that
 # text. A panel still open when the program gets SIGTERM is saved too.
-if [ -z "${DISPLAY:-}" ] || [ -z "${E2E_IN_XVFB:-}" ]; then
-    exec env E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
-fi
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -19,6 +16,24 @@ fi
 e2e_start_app
 e2e_wait_for_window "Untitled"
 e2e_wait_until 'grep -q "Kaldry launch" "$E2E_ROOT/stderr"'
+
+# Types Russian text on the Russian layout, where every letter has its own
+# key: xdotool then needs no keycode remapped per letter, whose remapping
+# races the program under load and loses letters. The hot key is pressed on
+# the US layout again. Each layout change gets a moment to reach the program.
+type_russian() {
+    setxkbmap -layout ru,us
+    sleep 0.5
+    for part in "$@"; do
+        if [ "$part" = "Return" ]; then
+            xdotool key Return
+        else
+            xdotool type --delay 100 "$part"
+        fi
+    done
+    setxkbmap -layout us,ru
+    sleep 0.5
+}
 
 # Each note's file name and text; the first has only blanks after its title.
 check_note() {
@@ -36,9 +51,9 @@ check_note() {
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
-xdotool type --delay 100 "Привет мир"
-xdotool key Return
-xdotool type --delay 100 "вторая строка"
+# Typing goes to the focused window: wait until the panel has the focus.
+e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
+type_russian "Привет мир" Return "вторая строка"
 import -window root "$E2E_ROOT/quick-note.png" 2>/dev/null || true
 xdotool key Escape
 check_note "Привет мир" "Привет мир
@@ -53,7 +68,9 @@ fi
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
-xdotool type --delay 100 "Заметка при выходе"
+# Typing goes to the focused window: wait until the panel has the focus.
+e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
+type_russian "Заметка при выходе"
 kill -TERM "$APP_PID"
 e2e_wait_for_exit
 check_note "Заметка при выходе" "Заметка при выходе"

@@ -6,6 +6,7 @@
 #include "editor/SyntaxHighlighter.h"
 #include "support/FileFixtures.h"
 #include "support/QStringPrinter.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>
@@ -253,7 +254,7 @@ TEST(EditorView, TheUsersFontAppliesToTheWholeTextAndKeepsTheLineHeight)
     typed.setPosition(6);
     EXPECT_FALSE(typed.charFormat().hasProperty(QTextFormat::FontPointSize)) << "typing takes the view's font";
     EXPECT_EQ(view->string(), QStringLiteral("firstы\nsecond"));
-    ViewTestSupport::render(editor.get(), QStringLiteral("editor-view-font-20"));
+    Screenshots::save(*editor, QStringLiteral("editor-view-font-20"));
 }
 
 TEST(EditorView, SwitchingTheLanguageRecolours)
@@ -269,7 +270,7 @@ TEST(EditorView, SwitchingTheLanguageRecolours)
     state->setSyntaxLanguage(Language::c);
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !code.layout()->formats().isEmpty(); }));
     EXPECT_TRUE(view->document()->firstBlock().layout()->formats().isEmpty()) << "plain words stay uncoloured";
-    const QImage coloured = ViewTestSupport::render(editor.get(), QStringLiteral("editor-view-c"));
+    const QImage coloured = Screenshots::save(*editor, QStringLiteral("editor-view-c"));
     EXPECT_FALSE(coloured.isNull());
 
     state->setSyntaxLanguage(Language::plain);
@@ -292,7 +293,7 @@ TEST(EditorView, TogglingInvisiblesAndLineNumbersLeavesTheText)
     EXPECT_TRUE(view->showInvisibles());
     EXPECT_TRUE(editor->ruler()->isHidden());
     EXPECT_EQ(view->viewport()->x() - view->frameWidth(), 0);
-    ViewTestSupport::render(editor.get(), QStringLiteral("editor-view-invisibles-no-ruler"));
+    Screenshots::save(*editor, QStringLiteral("editor-view-invisibles-no-ruler"));
 
     state->setShowLineNumbers(true);
     EXPECT_FALSE(editor->ruler()->isHidden());

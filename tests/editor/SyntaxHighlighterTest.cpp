@@ -2,6 +2,7 @@
 #include "editor/SyntaxHighlighter.h"
 #include "editor/Theme.h"
 
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -70,13 +71,6 @@ bool anyBlockColoured(const PlainTextView &view)
     return false;
 }
 
-void saveScreenshot(QWidget &widget, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    widget.grab().save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
 // Lines of C, `length` units in all.
 QString cText(qsizetype length)
 {
@@ -107,7 +101,7 @@ TEST(SyntaxHighlighter, ALanguageChangeColoursAtOnceAndPlainClears)
     EXPECT_EQ(colourAt(editor.view, 19), resolved(Theme::syntaxString)); // a keyword inside a string
     EXPECT_EQ(colourAt(editor.view, 24), resolved(Theme::syntaxFunction));
     EXPECT_EQ(colourAt(editor.view, 4), std::nullopt);
-    saveScreenshot(editor.view, QStringLiteral("syntax-c"));
+    Screenshots::save(editor.view, QStringLiteral("syntax-c"));
 
     editor.highlighter->setLanguage(Language::c);
     TestEnvironment::spin(200);
@@ -155,7 +149,7 @@ TEST(SyntaxHighlighter, LongTextsAreColouredInAWindowThatFollowsScrolling)
         ASSERT_TRUE(editor.waitForPasses(2));
         EXPECT_EQ(colourAt(editor.view, lastLine), resolved(Theme::syntaxKeyword));
         EXPECT_EQ(colourAt(editor.view, 0), std::nullopt);
-        saveScreenshot(editor.view, QStringLiteral("syntax-window-end"));
+        Screenshots::save(editor.view, QStringLiteral("syntax-window-end"));
     }
 }
 

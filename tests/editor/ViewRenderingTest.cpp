@@ -1,6 +1,7 @@
 #include "ViewTestSupport.h"
 #include "editor/LineNumberRulerView.h"
 #include "editor/Theme.h"
+#include "support/Screenshots.h"
 
 #include <QPaintEvent>
 #include <QScreen>
@@ -45,9 +46,9 @@ TEST(ViewRendering, InvisiblesAreDrawnOverBlanksTabsAndLineBreaksOnlyWhenAsked)
     const QString text = QStringLiteral("a    \tb\n") + line + QStringLiteral("\nend");
     auto view = makeView(text);
     view->setFocusPolicy(Qt::NoFocus);
-    const QImage plain = render(view.get(), QStringLiteral("invisibles-off"));
+    const QImage plain = Screenshots::save(*view, QStringLiteral("invisibles-off"));
     view->setShowInvisibles(true);
-    const QImage marked = render(view.get(), QStringLiteral("invisibles-on"));
+    const QImage marked = Screenshots::save(*view, QStringLiteral("invisibles-on"));
 
     const qsizetype wrappedBlank = 8 + line.size() - 6;
     ASSERT_GT(cellOf(*view, wrappedBlank).top(), cellOf(*view, 8).top()) << "the long line wraps";
@@ -68,7 +69,7 @@ TEST(ViewRendering, TheTextUsesTheThemesColoursAndInsets)
 {
     auto view = makeView(QStringLiteral("Hello"));
     view->selectRange(0, 5);
-    const QImage image = render(view.get(), QStringLiteral("selection"));
+    const QImage image = Screenshots::save(*view, QStringLiteral("selection"));
     const QColor background = Theme::editorBackground.resolved();
     const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
     EXPECT_EQ(image.pixelColor(origin + QPoint(5, 5)), background);
@@ -87,7 +88,7 @@ TEST(ViewRendering, TheCaretHasTheAccentColour)
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
     putCaret(*view, 2);
-    const QImage image = render(view.get(), QStringLiteral("caret"));
+    const QImage image = Screenshots::save(*view, QStringLiteral("caret"));
     const QRect caretRect = view->cursorRect();
     const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
     EXPECT_EQ(image.pixelColor(origin + QPoint(caretRect.left(), caretRect.center().y())), Theme::accent.resolved());
@@ -107,7 +108,7 @@ struct RulerFixture
     {
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        render(view.get(), QStringLiteral("scratch"));
+        Screenshots::save(*view, QStringLiteral("scratch"));
         QCoreApplication::processEvents();
         return ruler->thickness();
     }
@@ -156,7 +157,7 @@ TEST(LineNumberRuler, WidthFollowsTheDigitsOfTheLineCount)
     large.view->selectRange(large.view->length(), 0);
     press(large.view.get(), Qt::Key_Return);
     EXPECT_EQ(large.settledThickness(), 58);
-    render(large.view.get(), QStringLiteral("ruler-10000-lines"));
+    Screenshots::save(*large.view, QStringLiteral("ruler-10000-lines"));
 
     small.ruler->hide();
     EXPECT_EQ(small.view->viewport()->geometry().left(), small.view->contentsRect().left());
@@ -187,7 +188,7 @@ TEST(LineNumberRuler, NumbersTheLinesButNotTheirWrappedContinuations)
 {
     RulerFixture f(QStringLiteral("short\n") + QStringLiteral("long line ").repeated(60) + QStringLiteral("\nlast\n"));
     f.settledThickness();
-    const QImage image = render(f.view.get(), QStringLiteral("ruler-wrapped"));
+    const QImage image = Screenshots::save(*f.view, QStringLiteral("ruler-wrapped"));
     const int pitch = int(f.view->linePitch());
     const auto rowTop = [&](qsizetype position) { return cellOf(*f.view, position).center().y() - pitch / 2; };
     EXPECT_EQ(image.pixelColor(f.ruler->mapTo(f.view.get(), QPoint(f.ruler->thickness() - 1, 10))),

@@ -1,7 +1,6 @@
 #include "ViewTestSupport.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -44,16 +43,6 @@ qsizetype caret(const PlainTextView &view)
 void putCaret(PlainTextView &view, qsizetype logical)
 {
     view.selectRange(logical, 0);
-}
-
-QImage render(QWidget *widget, const QString &name)
-{
-    QCoreApplication::processEvents();
-    const QImage image = widget->grab().toImage();
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    image.save(folder + u'/' + name + QStringLiteral(".png"));
-    return image;
 }
 
 } // namespace ViewTestSupport

@@ -2,7 +2,6 @@
 
 #include "editor/PlainTextView.h"
 
-#include <QImage>
 #include <QString>
 
 #include <memory>
@@ -20,8 +19,5 @@ void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
 // The caret as a logical position.
 qsizetype caret(const PlainTextView &view);
 void putCaret(PlainTextView &view, qsizetype logical);
-
-// Renders `widget` and saves the image as <build>/screenshots/<name>.png.
-QImage render(QWidget *widget, const QString &name);
 
 } // namespace ViewTestSupport

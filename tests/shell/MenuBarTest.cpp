@@ -2,10 +2,10 @@
 
 #include "app/AppState.h"
 #include "support/FileFixtures.h"
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
-#include <QDir>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -160,13 +160,11 @@ TEST_F(MenuBarTest, HasEveryMenuItemDividerAndShortcutInOrder)
             u"Сочетания клавиш Kaldry | Ctrl+Shift+/"_qs,
         },
     };
-    const QString screenshots = QCoreApplication::applicationDirPath() + u"/screenshots"_qs;
-    QDir().mkpath(screenshots);
     for (qsizetype i = 0; i < menus.size(); ++i) {
         EXPECT_EQ(describe(menus.at(i)->menu()), expected[i]) << titles.at(i).toStdString();
         QMenu *menu = menus.at(i)->menu();
         menu->adjustSize();
-        menu->grab().save(screenshots + QStringLiteral("/menu-%1.png").arg(i + 1));
+        Screenshots::save(*menu, QStringLiteral("menu-%1").arg(i + 1));
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -159,6 +162,57 @@ TEST(AtomicWriter, FailedRenameKeepsTheOldFileWholeAndRemovesTheTemporary)
     EXPECT_TRUE(error->contains(u"keep.txt")) << error->toStdString();
     EXPECT_EQ(readAll(path), QByteArray("precious"));
     EXPECT_EQ(entries(folder), QStringList {QStringLiteral("keep.txt")});
+}
+
+// Set by the test below: the folder that another program renames away just
+// before the writer's rename.
+QString g_folderToMove;
+
+TEST(AtomicWriter, AFolderRenamedAwayBeforeTheRenameKeepsNoTemporary)
+{
+    const QString parent = TestEnvironment::scratch();
+    g_folderToMove = parent + QStringLiteral("/Work");
+    QDir().mkpath(g_folderToMove);
+    const QString path = g_folderToMove + QStringLiteral("/keep.txt");
+    writeBytes(path, "precious");
+    const auto previous = AtomicWriter::testing::setRenameFunction([](const char *from, const char *to) {
+        const QString moved = g_folderToMove + QStringLiteral(" moved");
+        ::rename(QFile::encodeName(g_folderToMove).constData(), QFile::encodeName(moved).constData());
+        return ::rename(from, to);
+    });
+    const std::optional<QString> error = AtomicWriter::write(QStringLiteral("replacement"), path, false);
+    AtomicWriter::testing::setRenameFunction(previous);
+
+    EXPECT_TRUE(error.has_value());
+    const QString moved = g_folderToMove + QStringLiteral(" moved");
+    EXPECT_EQ(entries(moved), QStringList {QStringLiteral("keep.txt")});
+    EXPECT_EQ(readAll(moved + QStringLiteral("/keep.txt")), QByteArray("precious"));
+}
+
+TEST(AtomicWriter, AChainOfMoreThanFortyLinksIsRefusedAndNoLinkIsReplaced)
+{
+    const QString folder = TestEnvironment::scratch();
+    const QString real = folder + QStringLiteral("/real.txt");
+    writeBytes(real, "old");
+    const auto linkName = [&](int i) -> QString { return folder + QStringLiteral("/link-%1.txt").arg(i); };
+    // link-1 -> link-2 -> ... -> link-41 -> real.txt
+    const int links = 41;
+    ASSERT_TRUE(QFile::link(real, linkName(links)));
+    for (int i = links - 1; i >= 1; --i)
+        ASSERT_TRUE(QFile::link(linkName(i + 1), linkName(i)));
+
+    const std::optional<QString> error = AtomicWriter::write(QStringLiteral("new"), linkName(1), false);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->contains(QString::fromLocal8Bit(std::strerror(ELOOP)))) << error->toStdString();
+    for (int i = 1; i <= links; ++i)
+        EXPECT_TRUE(QFileInfo(linkName(i)).isSymLink()) << i;
+    EXPECT_EQ(readAll(real), QByteArray("old"));
+    EXPECT_EQ(entries(folder).size(), links + 1);
+
+    // Forty links are still written through.
+    ASSERT_EQ(AtomicWriter::write(QStringLiteral("new"), linkName(2), false), std::nullopt);
+    EXPECT_TRUE(QFileInfo(linkName(links)).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("new"));
 }
 
 TEST(AtomicWriter, RefusesTargetsThatCannotBeFiles)

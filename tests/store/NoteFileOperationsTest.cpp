@@ -177,15 +177,23 @@ TEST(NoteFileOperations, AConflictCopyIsNamedAfterTheNoteAndTheLocalTime)
     EXPECT_EQ(store.notes().at(0).url, *second);
 }
 
-TEST(NoteFileOperations, AConflictCopyThatCannotBeWrittenGivesNothing)
+TEST(NoteFileOperations, AConflictCopyWhoseFolderIsGoneGoesIntoTheRootElseGivesNothing)
 {
     writeNote(QStringLiteral("Work/Plan.txt"), "Plan");
     NoteStore store;
     const Note plan = store.notes().at(0);
     ASSERT_TRUE(QDir(notesFolder() + u"/Work").removeRecursively());
 
+    const std::optional<QString> copy = store.saveConflictCopy(QStringLiteral("Mine"), plan);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(QFileInfo(*copy).absolutePath(), notesFolder());
+    EXPECT_TRUE(QFileInfo(*copy).fileName().startsWith(u"Plan (conflict ")) << copy->toStdString();
+    EXPECT_EQ(readFile(*copy), "Mine");
+    EXPECT_EQ(store.notes().at(0).folder, std::nullopt);
+
+    ASSERT_TRUE(QDir(notesFolder()).removeRecursively());
     EXPECT_EQ(store.saveConflictCopy(QStringLiteral("Mine"), plan), std::nullopt);
-    EXPECT_EQ(store.notes().size(), 1);
+    EXPECT_EQ(store.notes().size(), 2);
 }
 
 TEST(NoteFileOperations, DuplicatesAreNamedCopyThenNumbered)

@@ -43,6 +43,19 @@ TEST(NoteFolders, CreatingCleansTheNameAndNeverListsAFolderTwice)
     }
 }
 
+TEST(NoteFolders, CreatingAFolderStillListedButDeletedOutsideMakesItAgain)
+{
+    NoteStore store;
+    store.createFolder(QStringLiteral("Caf\u00E9"));
+    ASSERT_TRUE(QDir(notesFolder()).rmdir(QStringLiteral("Caf\u00E9")));
+    ASSERT_EQ(store.folders(), QStringList {QStringLiteral("Caf\u00E9")}); // not rescanned yet
+
+    store.createFolder(QStringLiteral("Cafe\u0301"));
+    EXPECT_EQ(foldersOnDisk(), QStringList {QStringLiteral("Caf\u00E9")});
+    store.syncFromDisk();
+    EXPECT_EQ(store.folders(), QStringList {QStringLiteral("Caf\u00E9")});
+}
+
 TEST(NoteFolders, ANewFolderIsWatched)
 {
     NoteStore store;

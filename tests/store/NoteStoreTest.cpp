@@ -3,11 +3,13 @@
 
 #include "platform/UserDefaults.h"
 #include "support/TestEnvironment.h"
+#include "NotesFolderFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +250,32 @@ TEST(NotesFolderScan, OnlyRegularFilesAreNotesAndOnlyRealFoldersAreSubfolders)
     EXPECT_EQ(findNote(store, QStringLiteral("Linked note.txt"))->title, QStringLiteral("Real"));
 }
 
+TEST(NotesFolderScan, NamesThatAreNotUtf8AreNeitherListedNorGuessed)
+{
+    writeNote(QStringLiteral("Plain.txt"), "Plain");
+    const auto at = [](const QByteArray &name) { return QByteArray(QFile::encodeName(defaultFolder()) + '/' + name); };
+    // Windows-1251 names from an old archive; both read as "\uFFFD.txt" when
+    // their bytes are replaced.
+    for (const QByteArray &name : {QByteArray("\xCF.txt"), QByteArray("\xD0.txt")}) {
+        const int fd = ::open(at(name).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QByteArray archive("\xC0\xF0\xF5\xE8\xE2");
+    ASSERT_EQ(::mkdir(at(archive).constData(), 0755), 0);
+    writeNote(QStringLiteral("Inner.txt"), "Inner");
+    ASSERT_EQ(::rename(at("Inner.txt").constData(), at(archive + "/Inner.txt").constData()), 0);
+
+    NotesFolderFixture::LogCapture log;
+    NoteStore store;
+    store.syncFromDisk();
+    store.syncFromDisk();
+    EXPECT_EQ(fileNames(store), QStringList {QStringLiteral("Plain.txt")});
+    EXPECT_TRUE(store.folders().isEmpty());
+    // One line per name and scan.
+    EXPECT_EQ(log.lines(QStringLiteral("Mossvane: ")).size(), 3 * 3);
+}
+
 TEST(NotesFolderSync, ReportsOutsideChangesByTheOneSecondAndSizeRules)
 {
     writeNote(QStringLiteral("Touched.txt"), "Touched\nold");
@@ -457,6 +485,36 @@ TEST(NotesFolderWatching, ABurstOfEventsCausesOneRescan)
     spin(400);
     EXPECT_EQ(reports.changed.size(), 1);
     EXPECT_EQ(findNote(store, QStringLiteral("Busy.txt"))->title, QStringLiteral("Busy!!!!!!!!!!"));
+}
+
+// Another program keeps writing an entry of the notes folder more often than
+// the quiet wait: a log note that keeps the rescan waiting no longer than
+// its latest moment, or a hidden file, which does not count at all.
+TEST(NotesFolderWatching, AFolderThatNeverFallsQuietIsStillRescanned)
+{
+    struct Case
+    {
+        const char *busyEntry;
+        std::chrono::milliseconds interval;
+        std::chrono::milliseconds syncAtLatest;
+    };
+    const Case cases[] = {{"Log.txt", 100ms, 1000ms}, {".sync.log", 50ms, 60s}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.busyEntry);
+        NoteStore::Delays delays;
+        delays.sync = 300ms;
+        delays.syncAtLatest = c.syncAtLatest;
+        NoteStore store(delays);
+        int line = 0;
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [&] {
+            writeFile(defaultFolder() + u'/' + QString::fromLatin1(c.busyEntry), QByteArray::number(++line));
+        });
+        busy.start(c.interval);
+        writeFile(defaultFolder() + QStringLiteral("/New.txt"), "New");
+        EXPECT_TRUE(waitUntil([&] { return findNote(store, QStringLiteral("New.txt")) != nullptr; }, 10000));
+        QFile::remove(defaultFolder() + QStringLiteral("/New.txt"));
+    }
 }
 
 } // namespace

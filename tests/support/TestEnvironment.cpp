@@ -60,7 +60,7 @@ class IsolatedHomeListener : public testing::EmptyTestEventListener
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         // QSettings remembers the user folder from its first use in the process;
         // tell it again for every test.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
         g_previousDirectory = QDir::currentPath();
         QDir::setCurrent(work);
         g_scratchCounter = 0;

@@ -1,5 +1,6 @@
 #include "UiTestSupport.h"
 
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include "app/AppState.h"
@@ -65,7 +66,7 @@ TEST_F(QuickNoteControllerTest, TypedTextAndEscapeGiveOneNoteNamedAfterItsFirstL
     EXPECT_TRUE(controller.textView()->showInvisibles());
 
     typeText(controller.textView(), QStringLiteral("Список покупок\nмолоко "));
-    saveScreenshot(panel, QStringLiteral("quick-note-typed"));
+    Screenshots::save(*panel, QStringLiteral("quick-note-typed"));
     pressKey(controller.textView(), Qt::Key_Escape);
 
     EXPECT_FALSE(controller.panel());

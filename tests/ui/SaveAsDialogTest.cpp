@@ -1,5 +1,4 @@
-#include "UiTestSupport.h"
-
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include "ui/SaveAsDialog.h"
@@ -17,7 +16,7 @@ TEST(SaveAsDialog, TheFormatRowRewritesOnlyTheExtensionOfTheTypedName)
     // No format has "rs": the first stays selected while the name keeps it.
     EXPECT_EQ(popup->currentText(), QStringLiteral("Текст (.txt)"));
     EXPECT_EQ(dialog.fileName(), QStringLiteral("main.rs"));
-    UiTestSupport::saveScreenshot(&dialog, QStringLiteral("save-as-dialog"));
+    Screenshots::save(dialog, QStringLiteral("save-as-dialog"));
 
     const struct {
         const char *format;

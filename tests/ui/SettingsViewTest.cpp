@@ -1,5 +1,4 @@
-#include "UiTestSupport.h"
-
+#include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
 #include "app/AppState.h"
@@ -144,7 +143,7 @@ TEST(SettingsView, TheFolderRowShowsTheFolderAndResetGoesBackToTheDefault)
     auto *path = view.findChild<ElidedLabel *>();
     ASSERT_TRUE(path);
     EXPECT_EQ(path->fullText(), chosen);
-    UiTestSupport::saveScreenshot(&view, QStringLiteral("settings"));
+    Screenshots::save(view, QStringLiteral("settings"));
 
     childWithText<QPushButton>(view, QStringLiteral("Сбросить"))->click();
     EXPECT_EQ(path->fullText(), TestEnvironment::home() + QStringLiteral("/Documents/Notes"));

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "support/Screenshots.h"
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
@@ -79,7 +79,7 @@ TEST(ShortcutsView, TheQuickNoteRowFollowsTheSettingWhileShown)
     EXPECT_TRUE(shownTexts(view).contains(second));
     for (const char *title : {"ОСНОВНОЕ", "ПОИСК", "СТРОКИ", "ВИД"})
         EXPECT_TRUE(shownTexts(view).contains(QString::fromUtf8(title))) << title;
-    UiTestSupport::saveScreenshot(&view, QStringLiteral("shortcuts"));
+    Screenshots::save(view, QStringLiteral("shortcuts"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "ui/SidebarModel.h"
 #include "ui/SidebarView.h"
 
+#include "UiTestSupport.h"
 #include "ViewTestSupport.h"
 #include "app/AppTestSupport.h"
 #include "support/FileFixtures.h"
@@ -118,7 +119,8 @@ protected:
     }
 
     // Drops the data on the row showing `target`, as a drag from anywhere
-    // would; whether the view accepted it.
+    // would; whether the view accepted it. A drag that hovers refused never
+    // drops (the system cancels it), so the hover must be accepted too.
     bool drop(const QMimeData &data, const QString &target)
     {
         const QPoint at = centreOf(target);
@@ -127,6 +129,8 @@ protected:
         QApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &move);
+        if (!move.isAccepted())
+            return false;
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dropped);
         return dropped.isAccepted();
@@ -136,7 +140,7 @@ protected:
     {
         searchField->clear();
         state->store().updateSearch(QString());
-        ViewTestSupport::typeText(searchField, text);
+        UiTestSupport::typeText(searchField, text);
     }
 
     std::unique_ptr<AppState> state;
@@ -216,7 +220,7 @@ TEST_F(SidebarViewTest, SearchFindsTitlesAndPreviewsAtOnceAndContentLaterButNeve
     rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("  Дневник *")});
     // One more letter: the matches of the shorter query go at once and the
     // new query's own content search finds nothing.
-    ViewTestSupport::typeText(searchField, QStringLiteral("ы"));
+    UiTestSupport::typeText(searchField, QStringLiteral("ы"));
     EXPECT_EQ(state->store().searchQuery(), QStringLiteral("жирафы"));
     rowsBecome({QStringLiteral("# Заметки")});
     TestEnvironment::spin(500);
@@ -284,7 +288,7 @@ TEST_F(SidebarViewTest, ContextMenusAndAlertsChangeTheDisk)
     auto *newFolder = sidebar->findChild<FolderNameDialog *>(QStringLiteral("newFolderDialog"));
     ASSERT_TRUE(newFolder && newFolder->isVisible());
     EXPECT_EQ(newFolder->nameField()->placeholderText(), QStringLiteral("Имя папки"));
-    ViewTestSupport::typeText(newFolder->nameField(), QStringLiteral("R&D: планы"));
+    UiTestSupport::typeText(newFolder->nameField(), QStringLiteral("R&D: планы"));
     newFolder->confirmButton()->click();
     EXPECT_FALSE(newFolder->isVisible());
     const QString created = state->store().folders().contains(QStringLiteral("R&D- планы"))

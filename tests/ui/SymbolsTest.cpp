@@ -45,8 +45,9 @@ TEST(Symbols, ATintedSymbolIsDrawnInTheGivenColourOnly)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() == 255)
+            if (pixel.alpha() == 255) {
                 ASSERT_EQ(pixel.rgb(), qRgb(0x12, 0x34, 0x56));
+            }
         }
     }
 }

@@ -92,13 +92,8 @@ TEST_F(TabBarViewTest, TabsFollowOpeningClosingActivatingAndRenaming)
     item(QStringLiteral("Вторая"))->closeButton()->click();
     shows({QStringLiteral("Первая *"), QStringLiteral("журнал.log")});
 
-    ViewTestSupport::choose(
-        [&] {
-            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5));
-            QApplication::sendEvent(item(QStringLiteral("журнал.log")), &event);
-            return qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        }(),
-        {QStringLiteral("Закрыть вкладку")});
+    ViewTestSupport::choose(ViewTestSupport::openContextMenu(item(QStringLiteral("журнал.log")), QPoint(5, 5)),
+                            {QStringLiteral("Закрыть вкладку")});
     shows({QStringLiteral("Первая *")});
 
     TabItemView *first = item(QStringLiteral("Первая"));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QString>
 #include <QWidget>
@@ -12,9 +11,13 @@ namespace UiTestSupport {
 // right layout would (QTest::keyClicks cannot send Cyrillic).
 inline void typeText(QWidget *target, const QString &text)
 {
-    for (const QChar c : text) {
-        const int key = c == u'\n' ? Qt::Key_Return : 0;
-        const QString typed = c == u'\n' ? QStringLiteral("\r") : QString(c);
+    // By code point, so that a character outside the basic plane arrives as
+    // one key press, as a keyboard sends it.
+    for (const uint codePoint : text.toUcs4()) {
+        const bool lineBreak = codePoint == u'\n';
+        const int key = lineBreak ? Qt::Key_Return : 0;
+        const QString typed =
+            lineBreak ? QStringLiteral("\r") : QString::fromUcs4(reinterpret_cast<const char32_t *>(&codePoint), 1);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
         QCoreApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, typed);
@@ -26,14 +29,6 @@ inline void pressKey(QWidget *target, Qt::Key key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &press);
-}
-
-// Saves what `widget` shows as <build>/screenshots/<name>.png.
-inline void saveScreenshot(QWidget *widget, const QString &name)
-{
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-    QDir().mkpath(folder);
-    widget->grab().save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 } // namespace UiTestSupport

@@ -7,29 +7,28 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "UiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 // Driving views as a person does: typing, opening context menus and picking
 // their items by the texts they show.
 namespace ViewTestSupport {
 
-// Types text character by character (QTest::keyClicks cannot type Cyrillic).
-inline void typeText(QWidget *widget, const QString &text)
+using UiTestSupport::typeText;
+
+// The context menu a right-click at `position` of `widget` opens.
+inline QMenu *openContextMenu(QWidget *widget, const QPoint &position)
 {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(widget, &release);
-    }
+    QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
+    QApplication::sendEvent(widget, &event);
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
 }
 
 // The context menu a right-click at `position` of the view's rows opens.
 inline QMenu *openContextMenu(QAbstractItemView *view, const QPoint &position)
 {
-    QContextMenuEvent event(QContextMenuEvent::Mouse, position, view->viewport()->mapToGlobal(position));
-    QApplication::sendEvent(view->viewport(), &event);
-    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return openContextMenu(view->viewport(), position);
 }
 
 inline QStringList actionTexts(const QMenu &menu)

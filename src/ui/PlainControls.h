@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QColor;
+class QToolButton;
+class QWidget;
+
+// The small pieces the bars are made of.
+namespace PlainControls {
+
+// A borderless button with `text` that never takes the keyboard focus from
+// the editor or the field beside it.
+QToolButton *button(const QString &text, const QString &toolTip, QWidget *parent);
+
+// Draws the texts of `widget` and its children in `color`.
+void setForeground(QWidget *widget, const QColor &color);
+
+} // namespace PlainControls

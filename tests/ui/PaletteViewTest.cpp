@@ -1,0 +1,120 @@
+#include "ui/PaletteListModel.h"
+#include "ui/PaletteView.h"
+
+#include "UiTestSupport.h"
+#include "ViewInspection.h"
+#include "app/AppTestSupport.h"
+#include "support/Screenshots.h"
+
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace AppTestSupport;
+
+namespace {
+
+class PaletteViewTest : public testing::Test
+{
+protected:
+    PaletteViewTest()
+    {
+        for (int i = 0; i < 25; ++i)
+            writeNote(QStringLiteral("Заметка %1.txt").arg(i), QStringLiteral("Заметка %1\n").arg(i).toUtf8(), i);
+        state = makeState();
+        palette().show(*state);
+        view = std::make_unique<PaletteView>(palette());
+        view->show();
+        view->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+
+    PaletteModel &palette() { return state->palette(); }
+    QListView *list() const { return view->list(); }
+    QStringList footer() const { return ViewInspection::visibleTexts(*view).mid(1); }
+
+    int rowTitled(const QString &title) const
+    {
+        const QList<PaletteModel::Item> results = state->palette().results();
+        for (int row = 0; row < results.size(); ++row) {
+            if (results.at(row).title == title)
+                return row;
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
+        return -1;
+    }
+
+    QPoint centreOfRow(int row) const { return list()->visualRect(list()->model()->index(row, 0)).center(); }
+
+    bool rowIsInView(int row) const
+    {
+        return list()->viewport()->rect().contains(list()->visualRect(list()->model()->index(row, 0)));
+    }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<PaletteView> view;
+};
+
+TEST_F(PaletteViewTest, OpensWithTheFieldFocusedOnTwelveEntriesAndFindsNothingForANonsenseQuery)
+{
+    EXPECT_TRUE(view->field()->hasFocus());
+    EXPECT_EQ(view->field()->text(), QString());
+    EXPECT_EQ(list()->model()->rowCount(), 12);
+    EXPECT_TRUE(list()->model()->index(0, 0).data(PaletteListModel::SelectedRole).toBool());
+    EXPECT_FALSE(list()->model()->index(1, 0).data(PaletteListModel::SelectedRole).toBool());
+    EXPECT_EQ(footer(), (QStringList {QStringLiteral("12 результатов"), QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
+    EXPECT_LE(list()->height(), PaletteView::listMaximumHeight);
+    EXPECT_EQ(view->width(), PaletteView::cardWidth);
+    Screenshots::save(*view, QStringLiteral("palette-open"));
+
+    UiTestSupport::typeText(view->field(), QStringLiteral("щщщ"));
+    EXPECT_EQ(palette().query(), QStringLiteral("щщщ"));
+    EXPECT_FALSE(list()->isVisibleTo(view.get()));
+    EXPECT_EQ(ViewInspection::visibleTexts(*view).mid(1),
+              (QStringList {QStringLiteral("Ничего не найдено"), QStringLiteral("0 результатов"),
+                            QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
+    QTest::keyClick(view->field(), Qt::Key_Return);
+    EXPECT_FALSE(palette().isVisible());
+}
+
+TEST_F(PaletteViewTest, ArrowsWrapAroundAndKeepTheHighlightedRowInView)
+{
+    UiTestSupport::typeText(view->field(), QStringLiteral("Заметка"));
+    const int count = list()->model()->rowCount();
+    ASSERT_EQ(count, PaletteModel::matchLimit);
+    ASSERT_EQ(list()->height(), PaletteView::listMaximumHeight);
+
+    QTest::keyClick(view->field(), Qt::Key_Up);
+    EXPECT_EQ(palette().selectedIndex(), count - 1);
+    EXPECT_TRUE(rowIsInView(count - 1));
+    EXPECT_FALSE(rowIsInView(0));
+    QTest::keyClick(view->field(), Qt::Key_Down);
+    EXPECT_EQ(palette().selectedIndex(), 0);
+    EXPECT_TRUE(rowIsInView(0));
+    // The keys move the highlight and never the caret of the field.
+    EXPECT_EQ(view->field()->text(), QStringLiteral("Заметка"));
+
+    QTest::keyClick(view->field(), Qt::Key_Escape);
+    EXPECT_FALSE(palette().isVisible());
+}
+
+TEST_F(PaletteViewTest, ThePointerHighlightsARowAndAClickRunsTheClickedRow)
+{
+    const int minimap = rowTitled(QStringLiteral("Минимапа"));
+    ASSERT_GT(minimap, 0);
+    QMouseEvent move(QEvent::MouseMove, centreOfRow(minimap), list()->viewport()->mapToGlobal(centreOfRow(minimap)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list()->viewport(), &move);
+    EXPECT_EQ(palette().selectedIndex(), minimap);
+
+    const int goToLine = rowTitled(QStringLiteral("Перейти к строке…"));
+    const bool minimapShown = state->showMinimap();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, centreOfRow(goToLine));
+    EXPECT_FALSE(palette().isVisible());
+    EXPECT_TRUE(state->goToLineVisible());
+    EXPECT_EQ(state->showMinimap(), minimapShown);
+}
+
+} // namespace
