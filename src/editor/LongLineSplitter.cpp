@@ -1,5 +1,7 @@
 #include "LongLineSplitter.h"
 
+#include <algorithm>
+
 namespace LongLineSplitter {
 
 namespace {
@@ -40,6 +42,55 @@ QList<qsizetype> cutPoints(QStringView line)
         cuts.append(start);
     }
     return cuts;
+}
+
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+}
+
+Display display(const QString &text)
+{
+    Display result;
+    // The separators' positions count the separators before them.
+    QList<qsizetype> &breaks = result.breaks;
+    QString &shown = result.text;
+    const qsizetype n = text.size();
+    for (qsizetype stretch = 0; stretch <= n;) {
+        const qsizetype feed = text.indexOf(u'\n', stretch);
+        const qsizetype stretchEnd = feed < 0 ? n : feed;
+        // Only a stretch between line feeds longer than the bound can hold a
+        // long line: the other line breaks only make lines shorter.
+        if (stretchEnd - stretch <= longLine) {
+            if (!shown.isNull())
+                shown.append(QStringView(text).sliced(stretch, std::min(stretchEnd + 1, n) - stretch));
+            stretch = stretchEnd + 1;
+            continue;
+        }
+        for (qsizetype start = stretch; start <= stretchEnd;) {
+            qsizetype end = start;
+            while (end < stretchEnd && !isLineBreak(text.at(end)))
+                ++end;
+            const QList<qsizetype> cuts = cutPoints(QStringView(text).sliced(start, end - start));
+            if (!cuts.isEmpty() && shown.isNull()) {
+                shown.reserve(n + n / minimumBlock + 1);
+                shown.append(QStringView(text).first(start));
+            }
+            if (!shown.isNull()) {
+                qsizetype from = start;
+                for (const qsizetype cut : cuts) {
+                    shown.append(QStringView(text).sliced(from, start + cut - from));
+                    breaks.append(shown.size());
+                    shown.append(QChar::ParagraphSeparator);
+                    from = start + cut;
+                }
+                shown.append(QStringView(text).sliced(from, std::min(end + 1, n) - from));
+            }
+            start = end + 1;
+        }
+        stretch = stretchEnd + 1;
+    }
+    return result;
 }
 
 } // namespace LongLineSplitter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 // Where a long line is cut into display blocks. The text widget lays out a
@@ -21,5 +22,20 @@ constexpr qsizetype minimumBlock = 2048;
 // none for a line of `longLine` units or fewer. A cut never separates a
 // surrogate pair or a combining mark from its base.
 QList<qsizetype> cutPoints(QStringView line);
+
+// A character the text document holds as a block separator.
+bool isLineBreak(QChar c);
+
+// A text as the document holds it: each long line cut into display blocks
+// by a paragraph separator at every cut.
+struct Display
+{
+    // Null when no line needed cutting: the text itself is the display.
+    QString text;
+    // The positions of the separators in `text`, in order.
+    QList<qsizetype> breaks;
+};
+
+Display display(const QString &text);
 
 } // namespace LongLineSplitter

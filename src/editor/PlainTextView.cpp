@@ -1,4 +1,5 @@
 #include "PlainTextView.h"
+#include "PlainTextViewSelectionStep.h"
 
 #include "InvisiblesPainter.h"
 #include "LineNumberRulerView.h"
@@ -8,16 +9,13 @@
 #include "app/AppState.h"
 #include "app/EditorSettings.h"
 
-#include <QAbstractUndoItem>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -38,12 +36,6 @@ QTextBlockFormat continuationFormat()
     QTextBlockFormat format;
     format.setProperty(continuationProperty, true);
     return format;
-}
-
-// A character the document holds as a block separator.
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
 }
 
 // Whether `text` holds more than `lines` lines, found without counting them
@@ -89,38 +81,6 @@ bool isCharacterMove(const QKeyEvent *event)
 }
 
 } // namespace
-
-// Puts the selection back where it was before an application's edit (a
-// whole-text replacement, a line command) when that is undone, and where the
-// edit left it when it is redone: the document itself would put the caret at
-// the end of the changed text.
-class PlainTextView::SelectionStep : public QAbstractUndoItem
-{
-public:
-    SelectionStep(PlainTextView *view, TextRange before, TextRange after)
-        : m_view(view)
-        , m_before(before)
-        , m_after(after)
-    {
-    }
-
-    void undo() override
-    {
-        if (m_view)
-            m_view->m_pendingSelection = m_before;
-    }
-
-    void redo() override
-    {
-        if (m_view)
-            m_view->m_pendingSelection = m_after;
-    }
-
-private:
-    QPointer<PlainTextView> m_view;
-    TextRange m_before;
-    TextRange m_after;
-};
 
 PlainTextView::PlainTextView(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -188,45 +148,8 @@ void PlainTextView::setShowInvisibles(bool show)
 void PlainTextView::setDocumentText(const QString &text)
 {
     const qsizetype oldLength = length();
-    // Where the long lines are cut, as positions in the document's text,
-    // which has one more unit (a block separator) for every cut before.
-    QList<qsizetype> breaks;
-    QString display;
-    const qsizetype n = text.size();
-    for (qsizetype stretch = 0; stretch <= n;) {
-        const qsizetype feed = text.indexOf(u'\n', stretch);
-        const qsizetype stretchEnd = feed < 0 ? n : feed;
-        // Only a stretch between line feeds longer than the bound can hold a
-        // long line: the other line breaks only make lines shorter.
-        if (stretchEnd - stretch <= LongLineSplitter::longLine) {
-            if (!display.isNull())
-                display.append(QStringView(text).sliced(stretch, std::min(stretchEnd + 1, n) - stretch));
-            stretch = stretchEnd + 1;
-            continue;
-        }
-        for (qsizetype start = stretch; start <= stretchEnd;) {
-            qsizetype end = start;
-            while (end < stretchEnd && !isLineBreak(text.at(end)))
-                ++end;
-            const QList<qsizetype> cuts = LongLineSplitter::cutPoints(QStringView(text).sliced(start, end - start));
-            if (!cuts.isEmpty() && display.isNull()) {
-                display.reserve(n + n / LongLineSplitter::minimumBlock + 1);
-                display = text.first(start);
-            }
-            if (!display.isNull()) {
-                qsizetype from = start;
-                for (const qsizetype cut : cuts) {
-                    display.append(QStringView(text).sliced(from, start + cut - from));
-                    breaks.append(display.size());
-                    display.append(QChar::ParagraphSeparator);
-                    from = start + cut;
-                }
-                display.append(QStringView(text).sliced(from, std::min(end + 1, n) - from));
-            }
-            start = end + 1;
-        }
-        stretch = stretchEnd + 1;
-    }
+    const LongLineSplitter::Display display = LongLineSplitter::display(text);
+    const QList<qsizetype> &breaks = display.breaks;
 
     m_loading = true;
     // The old text goes first, so that a gutter widening for the new one
@@ -242,7 +165,7 @@ void PlainTextView::setDocumentText(const QString &text)
     // Straight into the document: the widget's own setPlainText would then
     // give every character of the text the format it already has, a second
     // pass over all of it.
-    document()->setPlainText(display.isNull() ? text : display);
+    document()->setPlainText(display.text.isNull() ? text : display.text);
     setVerticalScrollBarPolicy(scrollBarPolicy);
     if (!breaks.isEmpty()) {
         QTextCursor marker(document());
@@ -537,76 +460,6 @@ void PlainTextView::redo()
     applyPendingSelection();
 }
 
-void PlainTextView::moveLineUp()
-{
-    applyLineCommand(&LineCommands::moveLineUp);
-}
-
-void PlainTextView::moveLineDown()
-{
-    applyLineCommand(&LineCommands::moveLineDown);
-}
-
-void PlainTextView::duplicateLine()
-{
-    applyLineCommand(&LineCommands::duplicateLine);
-}
-
-void PlainTextView::deleteLine()
-{
-    applyLineCommand(&LineCommands::deleteLine);
-}
-
-void PlainTextView::sortLines()
-{
-    applyLineCommand(&LineCommands::sortLines);
-}
-
-void PlainTextView::removeDuplicateLines()
-{
-    applyLineCommand(&LineCommands::removeDuplicateLines);
-}
-
-void PlainTextView::trimTrailingWhitespace()
-{
-    applyLineCommand(&LineCommands::trimTrailingWhitespace);
-}
-
-void PlainTextView::collapseBlankLines()
-{
-    applyLineCommand(&LineCommands::collapseBlankLines);
-}
-
-void PlainTextView::uppercaseSelection()
-{
-    applyLineCommand(&LineCommands::uppercaseSelection);
-}
-
-void PlainTextView::lowercaseSelection()
-{
-    applyLineCommand(&LineCommands::lowercaseSelection);
-}
-
-void PlainTextView::applyLineCommand(std::optional<LineCommands::Edit> (*command)(const QString &, TextRange))
-{
-    Q_ASSERT(QThread::currentThread() == thread());
-    if (isReadOnly())
-        return;
-    const TextRange before = selectedRange();
-    const std::optional<LineCommands::Edit> edit = command(string(), before);
-    if (!edit)
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(int(toDocumentPosition(edit->replaced.location)));
-    cursor.setPosition(int(toDocumentPosition(edit->replaced.end())), QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    document()->appendUndoItem(new SelectionStep(this, before, edit->selection));
-    insertLogical(cursor, edit->replacement);
-    cursor.endEditBlock();
-    selectRange(edit->selection.location, edit->selection.length);
-    ensureCursorVisible();
-}
-
 void PlainTextView::applyPendingSelection()
 {
     if (!m_pendingSelection)
@@ -670,7 +523,7 @@ void PlainTextView::insertLogical(QTextCursor &cursor, const QString &text)
     const int start = cursor.position();
     qsizetype from = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreak(text.at(i)))
+        if (i < text.size() && !LongLineSplitter::isLineBreak(text.at(i)))
             continue;
         cursor.insertText(text.sliced(from, i - from));
         // A line break typed inside a display block must not take over the
