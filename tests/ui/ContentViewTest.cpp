@@ -13,7 +13,7 @@
 #include "ui/TabBarView.h"
 
 #include "UiTestSupport.h"
-#include "ViewInspection.h"
+#include "ViewReading.h"
 #include "app/AppTestSupport.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
@@ -125,8 +125,8 @@ TEST_F(ContentViewTest, FindBarReadOnlyAndNoticeBannersStackInOrderEachWithItsDi
                             QStringLiteral("read-only"), QStringLiteral("—"), QStringLiteral("notice"),
                             QStringLiteral("—"), QStringLiteral("editor"), QStringLiteral("—"),
                             QStringLiteral("status")}));
-    const QStringList bannerTexts = ViewInspection::visibleTexts(*child<ReadOnlyBanner>())
-        + ViewInspection::visibleTexts(*child<NoticeBanner>());
+    const QStringList bannerTexts = ViewReading::visibleTexts(*child<ReadOnlyBanner>())
+        + ViewReading::visibleTexts(*child<NoticeBanner>());
     EXPECT_EQ(bannerTexts, (QStringList {QStringLiteral("Файл больше 20 МБ — открыт только для чтения"),
                                          QStringLiteral("Сохранено: /tmp/<b>x</b>")}));
     for (const QLabel *label : child<NoticeBanner>()->findChildren<QLabel *>()) {
@@ -220,7 +220,7 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     for (const QPoint point : {probe, overTabs}) {
         const QColor under = undimmed.pixelColor(point);
         const QColor expected = QColor::fromRgbF(under.redF() * 0.88f, under.greenF() * 0.88f, under.blueF() * 0.88f);
-        EXPECT_TRUE(ViewInspection::near(dimmed.pixelColor(point), expected))
+        EXPECT_TRUE(ViewReading::near(dimmed.pixelColor(point), expected))
             << dimmed.pixelColor(point).name().toStdString() << " for " << expected.name().toStdString();
     }
 
@@ -230,7 +230,7 @@ TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmin
     QTest::mouseClick(layer, Qt::LeftButton, {}, probe);
     EXPECT_FALSE(state->palette().isVisible());
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return view->paletteLayer() == nullptr; }));
-    EXPECT_TRUE(ViewInspection::near(view->grab().toImage().pixelColor(probe), before));
+    EXPECT_TRUE(ViewReading::near(view->grab().toImage().pixelColor(probe), before));
     EXPECT_TRUE(view->editor()->textView()->hasFocus());
 }
 
@@ -250,7 +250,7 @@ TEST_F(ContentViewTest, TheGoToLineBoxFloatsBelowTheTopWithoutDimmingAndGivesThe
     EXPECT_EQ(box->x() + box->width() / 2, view->width() / 2);
     EXPECT_FALSE(text->hasFocus());
     const QImage shown = Screenshots::save(*view, QStringLiteral("content-go-to-line"));
-    EXPECT_TRUE(ViewInspection::near(shown.pixelColor(probe), before));
+    EXPECT_TRUE(ViewReading::near(shown.pixelColor(probe), before));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(state->goToLineVisible());

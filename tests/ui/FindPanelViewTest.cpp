@@ -1,5 +1,5 @@
 #include "UiTestSupport.h"
-#include "ViewInspection.h"
+#include "ViewReading.h"
 
 #include "app/AppTestSupport.h"
 #include "support/TestEnvironment.h"
@@ -21,7 +21,7 @@
 
 using namespace AppTestSupport;
 using namespace UiTestSupport;
-using namespace ViewInspection;
+using namespace ViewReading;
 
 namespace {
 

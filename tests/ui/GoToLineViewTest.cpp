@@ -1,5 +1,5 @@
 #include "UiTestSupport.h"
-#include "ViewInspection.h"
+#include "ViewReading.h"
 
 #include "app/AppTestSupport.h"
 #include "support/Screenshots.h"
@@ -17,7 +17,7 @@
 
 using namespace AppTestSupport;
 using namespace UiTestSupport;
-using namespace ViewInspection;
+using namespace ViewReading;
 
 namespace {
 

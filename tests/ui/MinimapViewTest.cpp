@@ -1,4 +1,4 @@
-#include "ViewInspection.h"
+#include "ViewReading.h"
 
 #include "app/AppTestSupport.h"
 #include "support/Screenshots.h"
@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace AppTestSupport;
-using namespace ViewInspection;
+using namespace ViewReading;
 
 namespace {
 

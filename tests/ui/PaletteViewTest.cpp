@@ -2,7 +2,7 @@
 #include "ui/PaletteView.h"
 
 #include "UiTestSupport.h"
-#include "ViewInspection.h"
+#include "ViewReading.h"
 #include "app/AppTestSupport.h"
 #include "support/Screenshots.h"
 
@@ -33,7 +33,7 @@ protected:
 
     PaletteModel &palette() { return state->palette(); }
     QListView *list() const { return view->list(); }
-    QStringList footer() const { return ViewInspection::visibleTexts(*view).mid(1); }
+    QStringList footer() const { return ViewReading::visibleTexts(*view).mid(1); }
 
     int rowTitled(const QString &title) const
     {
@@ -72,7 +72,7 @@ TEST_F(PaletteViewTest, OpensWithTheFieldFocusedOnTwelveEntriesAndFindsNothingFo
     UiTestSupport::typeText(view->field(), QStringLiteral("щщщ"));
     EXPECT_EQ(palette().query(), QStringLiteral("щщщ"));
     EXPECT_FALSE(list()->isVisibleTo(view.get()));
-    EXPECT_EQ(ViewInspection::visibleTexts(*view).mid(1),
+    EXPECT_EQ(ViewReading::visibleTexts(*view).mid(1),
               (QStringList {QStringLiteral("Ничего не найдено"), QStringLiteral("0 результатов"),
                             QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
     QTest::keyClick(view->field(), Qt::Key_Return);

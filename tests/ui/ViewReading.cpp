@@ -1,4 +1,4 @@
-#include "ViewInspection.h"
+#include "ViewReading.h"
 
 #include "app/Appearance.h"
 
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace ViewInspection {
+namespace ViewReading {
 
 void setAppearance(AppearanceMode mode)
 {
@@ -77,4 +77,4 @@ bool shows(const QImage &image, const QRect &rect, const QColor &color, int tole
     return false;
 }
 
-} // namespace ViewInspection
+} // namespace ViewReading

@@ -13,7 +13,7 @@ class QWidget;
 
 // Reading what a view shows, as a person would: its texts, its buttons by
 // their tooltips, the colours of its pixels; and switching the appearance.
-namespace ViewInspection {
+namespace ViewReading {
 
 // Switches the application between its light and dark palettes.
 void setAppearance(AppearanceMode mode);
@@ -32,4 +32,4 @@ bool near(const QColor &a, const QColor &b, int tolerance = 2);
 // blending of a glyph's or a symbol's edge.
 bool shows(const QImage &image, const QRect &rect, const QColor &color, int tolerance);
 
-} // namespace ViewInspection
+} // namespace ViewReading
