@@ -215,12 +215,14 @@ QString PlainTextView::logicalText(TextRange range) const
     return fromDocumentText(cursor.selectedText(), from);
 }
 
-QString PlainTextView::fromDocumentText(const QString &raw, qsizetype from) const
+QString PlainTextView::fromDocumentText(QString raw, qsizetype from) const
 {
     QString text;
     const qsizetype hidden = m_breaks.countIn(from, from + raw.size());
     if (hidden == 0) {
-        text = raw;
+        // Taken over, not shared: the line breaks are then turned into line
+        // feeds in place, without a second copy of a long text.
+        text = std::move(raw);
     } else {
         text.reserve(raw.size() - hidden);
         const QList<qsizetype> &positions = m_breaks.positions();

@@ -163,7 +163,7 @@ private:
     void onContentsChange(int position, int removed, int added);
     // The logical form of document text that starts at document position
     // `from`.
-    QString fromDocumentText(const QString &raw, qsizetype from) const;
+    QString fromDocumentText(QString raw, qsizetype from) const;
     void applyColors();
     void refreshHighlights();
     // Inserts `text` at `cursor` (replacing its selection) with LF as real
