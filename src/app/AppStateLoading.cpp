@@ -61,18 +61,24 @@ void AppState::startBackgroundLoad(const QString &path)
     setStats(TextStats());
 
     const QUuid tabID = *m_activeTabID;
-    const auto read = [path] { return DocumentReader::load(path); };
     // Every background write enqueued before the load reaches the disk
-    // before the file is read.
-    const QFuture<DocumentReader::Loaded> future =
-        d->m_writeChain.last().then(QThreadPool::globalInstance(), read);
+    // before the file is read. The worker waits for them itself: a
+    // continuation attached with then() to a future that finishes meanwhile
+    // can crash in Qt 6.4 as it starts.
+    const QFuture<void> writes = d->m_writeChain.last();
+    const QFuture<DocumentReader::Loaded> future = QtConcurrent::run([writes, path] {
+        QFuture<void>(writes).waitForFinished();
+        return DocumentReader::load(path);
+    });
     d->m_loadTask = std::make_unique<QFutureWatcher<DocumentReader::Loaded>>();
     QFutureWatcher<DocumentReader::Loaded> *watcher = d->m_loadTask.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, tabID, path] {
         if (m_activeTabID != tabID || watcher->isCanceled() || watcher->future().resultCount() == 0)
             return;
         const DocumentReader::Loaded loaded = watcher->result();
-        d->m_loadTask.reset();
+        // The watcher is still delivering this signal: it goes once control
+        // is back in the event loop, never from inside its own emission.
+        d->m_loadTask.release()->deleteLater();
         applyLoaded(loaded, path);
     });
     watcher->setFuture(future);
