@@ -1,6 +1,7 @@
 #include "SettingsView.h"
 
 #include "ElidedLabel.h"
+#include "UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
@@ -37,7 +38,7 @@ QGroupBox *section(const QString &title, QLayout *content)
 void setSecondaryStyle(QWidget &label)
 {
     QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    palette.setColor(QPalette::WindowText, UiStyle::secondaryLabel(palette));
     label.setPalette(palette);
 }
 
@@ -76,7 +77,7 @@ SettingsView::SettingsView(AppState &app, QWidget *parent)
 QWidget *SettingsView::makeFolderSection()
 {
     m_folderPath = new ElidedLabel;
-    m_folderPath->setFont(EditorSettings::monospacedSystemFont(footnotePoints));
+    m_folderPath->setFont(UiStyle::font(footnotePoints, QFont::Normal, UiStyle::Design::monospaced));
     setSecondaryStyle(*m_folderPath);
     auto *choose = new QPushButton(tr("Выбрать…"));
     connect(choose, &QPushButton::clicked, this, [this] { m_app.changeNotesFolder(); });
@@ -161,9 +162,7 @@ QLabel *SettingsView::makeFootnote(const QString &text)
 {
     auto *label = new QLabel(text);
     label->setWordWrap(true);
-    QFont font = label->font();
-    font.setPointSizeF(EditorSettings::pointSizeForScreen(footnotePoints));
-    label->setFont(font);
+    label->setFont(UiStyle::font(footnotePoints));
     setSecondaryStyle(*label);
     return label;
 }

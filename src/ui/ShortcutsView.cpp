@@ -1,5 +1,7 @@
 #include "ShortcutsView.h"
 
+#include "UiStyle.h"
+
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
 #include "app/Shortcuts.h"
@@ -22,21 +24,6 @@ constexpr int keysWidth = 110;
 constexpr double sectionPoints = 11;
 constexpr double keysPoints = 12;
 constexpr double titlePoints = 12.5;
-
-QFont systemFont(double points, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPointSizeF(EditorSettings::pointSizeForScreen(points));
-    font.setWeight(weight);
-    return font;
-}
-
-QFont monospacedFont(double points, QFont::Weight weight = QFont::Normal)
-{
-    QFont font = EditorSettings::monospacedSystemFont(points);
-    font.setWeight(weight);
-    return font;
-}
 
 QLabel *label(const QString &text, const QFont &font, const QColor &color)
 {
@@ -108,12 +95,12 @@ void ShortcutsView::rebuild()
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(sectionSpacing);
-    const QColor secondary = page->palette().color(QPalette::PlaceholderText);
+    const QColor secondary = UiStyle::secondaryLabel(page->palette());
     const QList<Section> shown = sections(quickNoteKeys());
     // This platform spells combinations out ("Meta+Ctrl+Alt+Space"), so the
     // keys column widens to its longest single combination; lines holding
     // two combinations wrap after the slash.
-    const QFont keysFont = monospacedFont(keysPoints);
+    const QFont keysFont = UiStyle::font(keysPoints, QFont::Normal, UiStyle::Design::monospaced);
     int widestKeys = keysWidth;
     for (const Section &section : shown) {
         for (const Row &row : section.rows) {
@@ -124,7 +111,7 @@ void ShortcutsView::rebuild()
     for (const Section &section : shown) {
         auto *block = new QVBoxLayout;
         block->setSpacing(lineSpacing);
-        block->addWidget(label(section.title.toUpper(), monospacedFont(sectionPoints, QFont::DemiBold),
+        block->addWidget(label(section.title.toUpper(), UiStyle::font(sectionPoints, QFont::DemiBold, UiStyle::Design::monospaced),
                                Theme::accent.resolved()));
         for (const Row &row : section.rows) {
             auto *line = new QHBoxLayout;
@@ -133,7 +120,7 @@ void ShortcutsView::rebuild()
             keys->setFixedWidth(widestKeys);
             keys->setWordWrap(true);
             keys->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            QLabel *title = label(row.title, systemFont(titlePoints), secondary);
+            QLabel *title = label(row.title, UiStyle::font(titlePoints), secondary);
             title->setWordWrap(true);
             title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             line->addWidget(keys, 0, Qt::AlignTop);
