@@ -34,7 +34,7 @@ void AppState::saveAsPanel()
     if (const auto file = tab->source().fileURL()) {
         const QFileInfo info(*file);
         request.directory = info.absolutePath();
-        request.fileName = info.completeBaseName() + u'.' + ext;
+        request.fileName = SaveAsFormat::renamed(info.fileName(), ext);
     } else {
         request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         request.fileName = NoteStore::sanitizeFilename(tab->title()) + u'.' + ext;

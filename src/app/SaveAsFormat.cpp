@@ -64,13 +64,13 @@ qsizetype indexOf(const QString &ext)
     return 0;
 }
 
-QString renamed(const QString &name, const Option &option)
+QString renamed(const QString &name, const std::optional<QString> &ext)
 {
     QString base = name;
-    // A leading dot starts a hidden name, not an extension.
-    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0)
+    const qsizetype fileStart = name.lastIndexOf(u'/') + 1;
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > fileStart)
         base.truncate(dot);
-    return option.ext ? base + u'.' + *option.ext : base;
+    return ext ? base + u'.' + *ext : base;
 }
 
 } // namespace SaveAsFormat

@@ -30,9 +30,9 @@ QString suggestedExtension(Language language);
 // else the first one.
 qsizetype indexOf(const QString &ext);
 
-// The name typed in the dialog after `option` was chosen: its extension (the
-// part after the last "." of a name that has one) replaced by the option's,
-// or cut off for the option without one. The base name stays as typed.
-QString renamed(const QString &name, const Option &option);
+// `name` with its extension (the part after the last "." of its last path
+// component, a leading dot starting a hidden name rather than an extension)
+// replaced by `ext`, or cut off for none. Everything before stays as typed.
+QString renamed(const QString &name, const std::optional<QString> &ext);
 
 } // namespace SaveAsFormat

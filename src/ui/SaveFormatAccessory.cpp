@@ -4,6 +4,7 @@
 
 #include "app/SaveAsFormat.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -50,5 +51,11 @@ void SaveFormatAccessory::formatChanged()
     if (!nameField)
         return;
     const SaveAsFormat::Option option = SaveAsFormat::all().at(m_popup->currentIndex());
-    nameField->setText(SaveAsFormat::renamed(nameField->text(), option));
+    // The dialog answers with the file selected in its list before the name
+    // typed, and it keeps that selection in step with the name only while
+    // the name field has the focus. Cleared, the list selects the new name
+    // when it is there, and the dialog answers (and asks about) that file.
+    if (auto *list = m_panel->findChild<QAbstractItemView *>(QStringLiteral("listView")))
+        list->selectionModel()->clear();
+    nameField->setText(SaveAsFormat::renamed(nameField->text(), option.ext));
 }

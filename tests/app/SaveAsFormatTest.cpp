@@ -49,9 +49,12 @@ TEST(SaveAsFormat, ChoosingAFormatChangesOnlyTheExtension)
         {".env", json, ".env.json"},
         {"draft.", markdown, "draft.md"},
         {"", json, ".json"},
+        {"dir.v2/name", markdown, "dir.v2/name.md"},
+        {"dir.v2/.env", json, "dir.v2/.env.json"},
+        {"dir.v2/notes.txt", none, "dir.v2/notes"},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(SaveAsFormat::renamed(QString::fromUtf8(row.name), row.option), QString::fromUtf8(row.expected));
+        EXPECT_EQ(SaveAsFormat::renamed(QString::fromUtf8(row.name), row.option.ext), QString::fromUtf8(row.expected));
     }
 }
