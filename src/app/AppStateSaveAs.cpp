@@ -78,6 +78,17 @@ void AppState::adoptSavedFile(const QString &path, EditorTab *tab, const FileIde
     tab->setTitle(QFileInfo(standardized).fileName());
     tab->setIsDirty(false);
     setDirty(false);
+    // What was written is UTF-8, whatever the old file was read in; shown
+    // as such, no later write tells of a conversion either.
+    setEncodingName(QStringLiteral("UTF-8"));
+    // A tab that showed the file written over would show, and later write,
+    // a text the file no longer holds. Only the active tab is ever dirty, so
+    // the other one's text was on disk, and the dialog asked before
+    // replacing it.
+    for (qsizetype i = m_tabs.size() - 1; i >= 0; --i) {
+        if (m_tabs.at(i) != tab && documentPath(*m_tabs.at(i)) == standardized)
+            removeTabAt(i);
+    }
     d->m_lastFlushAt = QDateTime::currentDateTimeUtc();
     setSyntaxLanguage(tab->languageOverride().value_or(Languages::detect(standardized)));
     watchActiveFile(standardized);
