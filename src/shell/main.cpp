@@ -1,4 +1,5 @@
 #include "MossvaneApp.h"
+#include "ToolkitTranslations.h"
 
 #include "platform/FilePath.h"
 #include "platform/SingleInstance.h"
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Mossvane"));
     QApplication::setApplicationName(QStringLiteral("Mossvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("mossvane"));
+    const ToolkitTranslations translations;
 
     // A termination signal ends the program through its event loop, like a
     // quit from the menu: the document is written and the session stored.
