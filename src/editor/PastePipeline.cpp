@@ -180,6 +180,30 @@ std::optional<QString> richSourceText(const QMimeData &data)
     return std::nullopt;
 }
 
+struct SourceText
+{
+    QString text;
+    // A URL's full string, which is taken as it is, never cleaned.
+    bool isAddress = false;
+};
+
+// The text of the first source that yields one, before any clean-up.
+std::optional<SourceText> sourceText(const QMimeData &data)
+{
+    // hasText() would also hold for a lone URL, which must not be cleaned.
+    if (data.hasFormat(QStringLiteral("text/plain")) || data.hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
+        if (QString text = data.text(); !text.isEmpty())
+            return SourceText {std::move(text)};
+    }
+    if (std::optional<QString> text = richSourceText(data))
+        return SourceText {std::move(*text)};
+    for (const QUrl &url : data.urls()) {
+        if (QString address = url.toString(QUrl::FullyEncoded); !address.isEmpty())
+            return SourceText {std::move(address), true};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace PastePipeline {
@@ -200,20 +224,17 @@ QString normalize(const QString &text, const std::optional<Cleanup> &cleanup)
     return out;
 }
 
+bool yieldsText(const QMimeData &data)
+{
+    return sourceText(data).has_value();
+}
+
 std::optional<QString> plainString(const QMimeData &data, const std::optional<Cleanup> &cleanup)
 {
-    // hasText() would also hold for a lone URL, which must not be cleaned.
-    if (data.hasFormat(QStringLiteral("text/plain")) || data.hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
-        if (const QString text = data.text(); !text.isEmpty())
-            return normalize(text, cleanup);
-    }
-    if (const std::optional<QString> text = richSourceText(data))
-        return normalize(*text, cleanup);
-    for (const QUrl &url : data.urls()) {
-        if (const QString address = url.toString(QUrl::FullyEncoded); !address.isEmpty())
-            return address;
-    }
-    return std::nullopt;
+    const std::optional<SourceText> source = sourceText(data);
+    if (!source)
+        return std::nullopt;
+    return source->isAddress ? source->text : normalize(source->text, cleanup);
 }
 
 } // namespace PastePipeline

@@ -26,6 +26,10 @@ struct Cleanup
 // then the clean-up switches in order.
 QString normalize(const QString &text, const std::optional<Cleanup> &cleanup);
 
+// Whether some source yields text: what plainString() would find, without
+// the work of cleaning it, so that a drag can be refused while it hovers.
+bool yieldsText(const QMimeData &data);
+
 // The first source that yields text: plain text, RTF, HTML (each normalized),
 // else the first URL's full string as it is; none when nothing yields text.
 std::optional<QString> plainString(const QMimeData &data, const std::optional<Cleanup> &cleanup);

@@ -751,8 +751,10 @@ QMimeData *PlainTextView::createMimeDataFromSelection() const
 
 bool PlainTextView::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasText() || source->hasHtml() || source->hasUrls()
-        || source->hasFormat(QStringLiteral("text/rtf")) || source->hasFormat(QStringLiteral("application/rtf"));
+    // Asked as a drag enters, moves and drops: a drag that would insert
+    // nothing (an image, a page holding only a picture) is refused, so its
+    // source is never told that the drop was taken.
+    return PastePipeline::yieldsText(*source);
 }
 
 void PlainTextView::insertFromMimeData(const QMimeData *source)

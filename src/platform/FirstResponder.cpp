@@ -9,8 +9,13 @@ namespace FirstResponder {
 
 bool send(const char *slot)
 {
+    return send(slot, QGuiApplication::focusObject());
+}
+
+bool send(const char *slot, QObject *first)
+{
     const QByteArray signature = QByteArray(slot) + "()";
-    for (QObject *responder = QGuiApplication::focusObject(); responder; responder = responder->parent()) {
+    for (QObject *responder = first; responder; responder = responder->parent()) {
         if (responder->metaObject()->indexOfMethod(signature.constData()) >= 0)
             return QMetaObject::invokeMethod(responder, slot);
     }

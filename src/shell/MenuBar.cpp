@@ -5,8 +5,10 @@
 #include "app/Shortcuts.h"
 #include "platform/FileManager.h"
 #include "platform/FirstResponder.h"
+#include "ui/QuickNotePanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -34,9 +36,20 @@ MenuItem command(const QString &title, std::optional<Command> shortcut, std::fun
     return {title, shortcut, std::move(run), {}, nullptr, {}};
 }
 
-MenuItem send(const QString &title, std::optional<Command> shortcut, const char *slot)
+// The window the keyboard is in. While a menu of the bar is open, and while
+// the row chosen in it runs, that is still the window the menu belongs to,
+// though the desktop then names no focus window at all.
+QWidget *keyWindow(const QMenuBar *bar)
 {
-    return command(title, shortcut, [slot] { FirstResponder::send(slot); });
+    QWidget *active = QApplication::activeWindow();
+    return active ? active : bar->window();
+}
+
+// The quick-note panel has a text of its own but no tabs, find bar or
+// palette: the commands on those do nothing while it has the keyboard.
+bool isQuickNotePanel(const QWidget *window)
+{
+    return qobject_cast<const QuickNotePanel *>(window);
 }
 
 MenuItem check(const QString &title, std::optional<Command> shortcut, std::function<bool()> checked,
@@ -94,6 +107,19 @@ void addItems(QMenu *menu, const QList<MenuItem> &items, AppState &app)
 void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
 {
     AppState *state = &app;
+    // A text command goes to the widget that has the keyboard in its window,
+    // so a row chosen in a menu reaches the view that had it before the menu
+    // opened.
+    const auto send = [bar](const QString &title, std::optional<Command> shortcut, const char *slot) {
+        return command(title, shortcut, [bar, slot] { FirstResponder::send(slot, keyWindow(bar)->focusWidget()); });
+    };
+    // The commands on the main window's tabs and views.
+    const auto windowCommand = [bar](const QString &title, Command shortcut, std::function<void()> run) {
+        return command(title, shortcut, [bar, run = std::move(run)] {
+            if (!isQuickNotePanel(keyWindow(bar)))
+                run();
+        });
+    };
     const auto lineEndings = [state](const QString &value) {
         return check(
             value == u"LF" ? tr("LF (Unix/Mac)") : tr("CRLF (Windows)"), std::nullopt,
@@ -107,18 +133,25 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
     const QList<std::pair<QString, QList<MenuItem>>> menus = {
         {tr("Файл"),
          {
-             command(tr("Новая заметка"), Command::newNote, [state] { state->newTab(); }),
-             command(tr("Новая вкладка"), Command::newTab, [state] { state->newTab(); }),
+             windowCommand(tr("Новая заметка"), Command::newNote, [state] { state->newTab(); }),
+             windowCommand(tr("Новая вкладка"), Command::newTab, [state] { state->newTab(); }),
              command(tr("Quick Note"), std::nullopt, [] { QuickNote::toggle(); }),
              divider(),
-             command(tr("Открыть…"), Command::openFile, [state] { state->openFilePanel(); }),
+             windowCommand(tr("Открыть…"), Command::openFile, [state] { state->openFilePanel(); }),
              command(tr("Открыть папку заметок"), std::nullopt,
                      [state] { FileManager::reveal(state->store().folderURL()); }),
              divider(),
              command(tr("Сохранить"), Command::save, [state] { state->flushCore(false); }),
-             command(tr("Сохранить как…"), Command::saveAs, [state] { state->saveAsPanel(); }),
+             windowCommand(tr("Сохранить как…"), Command::saveAs, [state] { state->saveAsPanel(); }),
              command(tr("Закрыть вкладку"), Command::closeTab,
-                     [state] {
+                     [state, bar] {
+                         // Typed in another of the program's windows, it
+                         // closes that window, as everywhere on the desktop.
+                         if (QWidget *window = keyWindow(bar); window != bar->window()) {
+                             if (!isQuickNotePanel(window))
+                                 window->close();
+                             return;
+                         }
                          if (const std::optional<QUuid> active = state->activeTabID())
                              state->closeTab(*active);
                      }),
@@ -137,20 +170,21 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
              send(tr("Вставить"), Command::paste, "paste"),
              send(tr("Выделить всё"), Command::selectAll, "selectAll"),
              divider(),
-             command(tr("Палитра файлов и команд…"), Command::palette, [state] { state->palette().show(*state); }),
+             windowCommand(tr("Палитра файлов и команд…"), Command::palette,
+                           [state] { state->palette().show(*state); }),
              submenu(tr("Поиск"),
                      {
-                         command(tr("Найти…"), Command::find, [state] { state->findModel().show(false); }),
-                         command(tr("Найти и заменить…"), Command::findAndReplace,
-                                 [state] { state->findModel().show(true); }),
+                         windowCommand(tr("Найти…"), Command::find, [state] { state->findModel().show(false); }),
+                         windowCommand(tr("Найти и заменить…"), Command::findAndReplace,
+                                       [state] { state->findModel().show(true); }),
                          divider(),
-                         command(tr("Следующее совпадение"), Command::findNext,
-                                 [state] { state->findModel().step(1); }),
-                         command(tr("Предыдущее совпадение"), Command::findPrevious,
-                                 [state] { state->findModel().step(-1); }),
+                         windowCommand(tr("Следующее совпадение"), Command::findNext,
+                                       [state] { state->findModel().step(1); }),
+                         windowCommand(tr("Предыдущее совпадение"), Command::findPrevious,
+                                       [state] { state->findModel().step(-1); }),
                          divider(),
-                         command(tr("Перейти к строке…"), Command::goToLine,
-                                 [state] { state->setGoToLineVisible(true); }),
+                         windowCommand(tr("Перейти к строке…"), Command::goToLine,
+                                       [state] { state->setGoToLineVisible(true); }),
                      }),
              submenu(tr("Операции со строками"),
                      {
@@ -166,8 +200,8 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
                  tr("Показать невидимые"), Command::showInvisibles, [state] { return state->showInvisibles(); },
                  &AppState::showInvisiblesChanged, [state] { state->setShowInvisibles(!state->showInvisibles()); }),
              divider(),
-             command(tr("Следующая вкладка"), Command::nextTab, [state] { state->cycleTab(1); }),
-             command(tr("Предыдущая вкладка"), Command::previousTab, [state] { state->cycleTab(-1); }),
+             windowCommand(tr("Следующая вкладка"), Command::nextTab, [state] { state->cycleTab(1); }),
+             windowCommand(tr("Предыдущая вкладка"), Command::previousTab, [state] { state->cycleTab(-1); }),
              divider(),
              submenu(tr("Переносы строк"), {lineEndings(QStringLiteral("LF")), lineEndings(QStringLiteral("CRLF"))}),
              divider(),

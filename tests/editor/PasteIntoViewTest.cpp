@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -72,6 +73,50 @@ TEST(PasteIntoView, NothingIsInsertedOrSniffedWhenNoSourceYieldsText)
     EXPECT_EQ(edits.count(), 0);
     EXPECT_FALSE(view->document()->isUndoAvailable());
     EXPECT_EQ(state.syntaxLanguage(), Language::plain);
+}
+
+struct Drop
+{
+    const char *name;
+    std::function<void(QMimeData &)> fill;
+    QString inserted; // empty for a drop that must be refused
+};
+
+// A drop as a person makes one: the drag enters the view and is let go over
+// it. One that yields text is taken and inserted; one that yields none is
+// refused as it enters and again when it is let go, and changes nothing.
+TEST(PasteIntoView, ADropIsTakenExactlyWhenItYieldsText)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const Drop drops[] = {
+        {"plain text", [](QMimeData &data) { data.setText(QStringLiteral("dropped")); }, u"dropped"_qs},
+        {"html with text", [](QMimeData &data) { data.setHtml(QStringLiteral("<p><i>dropped</i></p>")); },
+         u"dropped"_qs},
+        {"a link", [](QMimeData &data) { data.setUrls({QUrl(QStringLiteral("https://example.org/"))}); },
+         u"https://example.org/"_qs},
+        {"an image", [image](QMimeData &data) { data.setImageData(image); }, {}},
+        {"html holding only an image",
+         [](QMimeData &data) { data.setHtml(QStringLiteral("<p><img src=\"data:image/png;base64,AAAA\"></p>")); },
+         {}},
+        {"empty plain text", [](QMimeData &data) { data.setText({}); }, {}},
+    };
+    for (const Drop &drop : drops) {
+        SCOPED_TRACE(drop.name);
+        auto view = makeView(QStringLiteral("kept"));
+        QMimeData data;
+        drop.fill(data);
+        const QPoint at(60, 30);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDropEvent release(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &release);
+        const bool taken = !drop.inserted.isEmpty();
+        EXPECT_EQ(enter.isAccepted(), taken);
+        EXPECT_EQ(release.isAccepted(), taken);
+        EXPECT_EQ(view->string().remove(drop.inserted), u"kept"_qs);
+        EXPECT_EQ(view->string().size(), 4 + drop.inserted.size());
+    }
 }
 
 TEST(PasteIntoView, RichTextAndLinksArriveAsTheirPlainCharacters)

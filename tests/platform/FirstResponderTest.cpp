@@ -42,6 +42,11 @@ TEST(FirstResponder, TheFocusedWidgetOrItsNearestParentWithTheSlotRunsIt)
 
     EXPECT_FALSE(FirstResponder::send("collapseBlankLines"));
     EXPECT_EQ(inner->sorted + window.sorted, 2);
+
+    // Handed where to start, the chain starts there, not at the focus.
+    EXPECT_TRUE(FirstResponder::send("sortLines", innerField));
+    EXPECT_EQ(inner->sorted, 2);
+    EXPECT_EQ(window.sorted, 1);
 }
 
 } // namespace
