@@ -154,6 +154,10 @@ TEST_F(PaletteViewTest, APointerRestingOverTheListLeavesTheArrowsTheirRowsAsTheL
     ASSERT_TRUE(under.isValid());
     pointerAt(under.row() - 1);
     EXPECT_EQ(palette().selectedIndex(), under.row() - 1);
+    // Leaving the list leaves that row highlighted.
+    QCursor::setPos(view->field()->mapToGlobal(view->field()->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette().selectedIndex(), under.row() - 1);
 }
 
 } // namespace
