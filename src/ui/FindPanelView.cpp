@@ -8,6 +8,7 @@
 #include "app/Shortcuts.h"
 #include "editor/Theme.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,10 +35,19 @@ constexpr qreal outlineWidth = 1.5;
 
 using PlainControls::setForeground;
 
+// The bar's buttons take the focus from Tab (Space then presses them) but
+// never from a click, which leaves the focus in the field or the document.
+template<typename Button>
+Button *tabFocusable(Button *button)
+{
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
 // The bar's tint is the accent colour, and its buttons show only their symbols.
 SymbolButton *symbolButton(const QString &symbolName, const QString &toolTip, QWidget *parent)
 {
-    auto *button = new SymbolButton(symbolName, symbolPoints, symbolFrame, parent);
+    auto *button = tabFocusable(new SymbolButton(symbolName, symbolPoints, symbolFrame, parent));
     button->setToolTip(toolTip);
     button->setColor(Theme::accent);
     return button;
@@ -46,6 +56,15 @@ SymbolButton *symbolButton(const QString &symbolName, const QString &toolTip, QW
 bool isReturn(const QKeyEvent &event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+void appendFocusable(QList<QWidget *> &order, const QLayout *row)
+{
+    for (int index = 0; index < row->count(); ++index) {
+        QWidget *control = row->itemAt(index)->widget();
+        if (control && (control->focusPolicy() & Qt::TabFocus))
+            order.append(control);
+    }
 }
 
 } // namespace
@@ -115,7 +134,7 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
 
 QToolButton *FindPanelView::addSwitch(const QString &title, const QString &toolTip, void (FindModel::*set)(bool))
 {
-    auto *button = PlainControls::button(title, toolTip, this);
+    auto *button = tabFocusable(PlainControls::button(title, toolTip, this));
     button->setCheckable(true);
     FindModel *model = &m_model;
     connect(button, &QToolButton::clicked, model, [model, set](bool on) {
@@ -167,8 +186,8 @@ void FindPanelView::showReplaceRow(bool show)
     m_replaceField->setMinimumWidth(minimumFieldWidth);
     m_replaceField->setText(m_model.replacement());
     m_replaceField->installEventFilter(this);
-    auto *replace = new QPushButton(tr("Заменить"), m_replaceRow);
-    auto *replaceAll = new QPushButton(tr("Заменить все"), m_replaceRow);
+    auto *replace = tabFocusable(new QPushButton(tr("Заменить"), m_replaceRow));
+    auto *replaceAll = tabFocusable(new QPushButton(tr("Заменить все"), m_replaceRow));
     auto *row = new QHBoxLayout(m_replaceRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(controlSpacing);
@@ -180,6 +199,38 @@ void FindPanelView::showReplaceRow(bool show)
     connect(replace, &QPushButton::clicked, &m_model, &FindModel::replaceCurrent);
     connect(replaceAll, &QPushButton::clicked, &m_model, &FindModel::replaceAll);
     static_cast<QVBoxLayout *>(layout())->addWidget(m_replaceRow);
+}
+
+QList<QWidget *> FindPanelView::focusOrder() const
+{
+    QList<QWidget *> order;
+    appendFocusable(order, layout()->itemAt(0)->layout());
+    if (m_replaceRow)
+        appendFocusable(order, m_replaceRow->layout());
+    return order;
+}
+
+bool FindPanelView::focusNextPrevChild(bool next)
+{
+    // Tab goes round the bar and never on into the document below it. While
+    // the bar hides itself the focus goes on as anywhere else.
+    const QList<QWidget *> order = focusOrder();
+    const qsizetype at = order.indexOf(QApplication::focusWidget());
+    if (!isVisible() || at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = order.size();
+    order.at((at + (next ? 1 : count - 1)) % count)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void FindPanelView::keyPressEvent(QKeyEvent *event)
+{
+    // Esc on a focused button of the bar closes it, as it does in its fields.
+    if (event->key() == Qt::Key_Escape) {
+        m_model.hide();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FindPanelView::focusSearchField()

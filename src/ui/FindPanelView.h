@@ -23,12 +23,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();
     void applyTheme();
     void focusSearchField();
     void showReplaceRow(bool show);
+    // The controls that Tab goes through: those of the search row, then those
+    // of the replace row while it is there, each in the order it is laid out.
+    QList<QWidget *> focusOrder() const;
     QToolButton *addSwitch(const QString &title, const QString &toolTip, void (FindModel::*set)(bool));
     // Paints the red outline of an invalid pattern over the search field.
     void paintOutline(QWidget &field);

@@ -11,11 +11,13 @@
 #include "app/PaletteModel.h"
 #include "editor/Theme.h"
 
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -42,6 +44,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     , m_nothingFound(new QLabel(tr("Ничего не найдено"), this))
     , m_count(new QLabel(this))
     , m_keys(new QLabel(tr("↑↓ выбрать · ⏎ открыть · ⎋ закрыть"), this))
+    , m_pointer(QCursor::pos())
 {
     setFixedWidth(cardWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -106,10 +109,8 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     });
     connect(&model, &PaletteModel::resultsChanged, this, &PaletteView::refreshResults);
     connect(&model, &PaletteModel::selectedIndexChanged, this, &PaletteView::revealSelected);
-    connect(m_list, &QListView::entered, this, [this](const QModelIndex &index) {
-        if (index.row() < m_model.results().size())
-            m_model.select(m_model.results().at(index.row()));
-    });
+    m_list->viewport()->setMouseTracking(true);
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, &PaletteView::runRow);
     connect(Theme::instance(), &Theme::appearanceChanged, this, &PaletteView::applyTheme);
     applyTheme();
@@ -162,8 +163,25 @@ void PaletteView::showEvent(QShowEvent *event)
     m_field->setFocus(Qt::OtherFocusReason);
 }
 
+void PaletteView::pointerMoved(const QMouseEvent &event)
+{
+    // The list also reports the row that a scroll brings under a resting
+    // pointer as entered, which would take the highlight back from the arrow
+    // keys; only a pointer that has moved picks the row under it.
+    const QPoint pointer = event.globalPosition().toPoint();
+    if (pointer == m_pointer)
+        return;
+    m_pointer = pointer;
+    const QModelIndex index = m_list->indexAt(event.position().toPoint());
+    const QList<PaletteModel::Item> results = m_model.results();
+    if (index.isValid() && index.row() < results.size())
+        m_model.select(results.at(index.row()));
+}
+
 bool PaletteView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseMove)
+        pointerMoved(static_cast<const QMouseEvent &>(*event));
     if (watched == m_field && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Down:

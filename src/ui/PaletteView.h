@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 class PaletteListModel;
@@ -7,12 +8,13 @@ class PaletteModel;
 class QLabel;
 class QLineEdit;
 class QListView;
+class QMouseEvent;
 
 // The command palette's card: the search field, the list of results (or
 // "Ничего не найдено") and a footer with their count and the keys. It keeps
-// nothing but the focus of its field: typing sets the model's query, Up and
+// nothing but the focus of its field and where the pointer was: typing sets the model's query, Up and
 // Down move the highlight, Return runs it, Esc closes the palette, a click
-// runs the clicked row and the pointer highlights the row it enters. Made
+// runs the clicked row and a moving pointer highlights the row under it. Made
 // afresh at every opening, so it starts at the top with the field focused.
 class PaletteView : public QWidget
 {
@@ -37,6 +39,7 @@ private:
     void refreshResults();
     void revealSelected();
     void runRow(const QModelIndex &index);
+    void pointerMoved(const QMouseEvent &event);
 
     PaletteModel &m_model;
     PaletteListModel *m_rows;
@@ -46,4 +49,6 @@ private:
     QLabel *m_nothingFound;
     QLabel *m_count;
     QLabel *m_keys;
+    // Where the pointer was last seen, on the screen.
+    QPoint m_pointer;
 };

@@ -8,6 +8,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPen>
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int rowInset = 16;
 constexpr int headerInset = 10;
 constexpr int selectionInset = 6;
 constexpr qreal selectionRadius = 5;
+constexpr qreal focusRingWidth = 1.5;
 // The note row's own 2 points above and below, inside the list's row padding.
 constexpr int notePadding = 2;
 constexpr int listRowPadding = 4;
@@ -85,6 +87,16 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->setPen(Qt::NoPen);
         painter->setBrush(palette.color(QPalette::Highlight));
         painter->drawRoundedRect(QRectF(option.rect.adjusted(selectionInset, 1, -selectionInset, -1)),
+                                 selectionRadius, selectionRadius);
+    }
+    if (option.state.testFlag(QStyle::State_HasFocus)) {
+        // The row the keyboard is on, which is not always the selection: the
+        // arrows also stop on headers and file rows, which are never selected.
+        painter->setPen(QPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight), focusRingWidth));
+        painter->setBrush(Qt::NoBrush);
+        const qreal inset = focusRingWidth / 2;
+        painter->drawRoundedRect(QRectF(option.rect.adjusted(selectionInset, 1, -selectionInset, -1))
+                                     .adjusted(inset, inset, -inset, -inset),
                                  selectionRadius, selectionRadius);
     }
     const QRect area = option.rect.adjusted(row.kind == Kind::note || row.kind == Kind::fileTab ? rowInset

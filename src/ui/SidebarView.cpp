@@ -34,8 +34,6 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
     , m_model(new SidebarModel(app, this))
-    , m_list(new SidebarList(this))
-    , m_searchField(new QLineEdit(this))
     , m_newFolderDialog(new FolderNameDialog(tr("Новая папка"), tr("Создать"), this))
     , m_renameFolderDialog(new FolderNameDialog(tr("Переименовать папку"), tr("Переименовать"), this))
 {
@@ -47,6 +45,13 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     newNote->setObjectName(QStringLiteral("newNoteButton"));
     newNote->setToolTip(tr("Новая заметка (%1)").arg(Shortcuts::text(Shortcuts::Command::newNote)));
     newNote->setAccessibleName(tr("Новая заметка"));
+    // Tab goes through the buttons, the search field and the list in the
+    // order they are made, which is the order they are laid out in; Space
+    // presses a button, and a click on one leaves the focus where it was.
+    for (SymbolButton *button : {newFolder, newNote})
+        button->setFocusPolicy(Qt::TabFocus);
+    m_searchField = new QLineEdit(this);
+    m_list = new SidebarList(this);
     connect(newFolder, &QAbstractButton::clicked, this, &SidebarView::showNewFolder);
     connect(newNote, &QAbstractButton::clicked, this, [this] { m_app.newTab(); });
 
@@ -72,7 +77,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SidebarView::selectionChanged);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &SidebarView::keepScrollPosition);
     connect(m_model, &QAbstractItemModel::modelReset, this, &SidebarView::restoreScrollPosition);
-    connect(m_model, &SidebarModel::refreshed, this, &SidebarView::refreshSelection);
+    connect(m_model, &SidebarModel::refreshed, this, [this] { refreshSelection(KeyboardRow::followsHighlight); });
 
     m_newFolderDialog->setObjectName(QStringLiteral("newFolderDialog"));
     connect(m_newFolderDialog, &QDialog::accepted, this,
@@ -101,7 +106,7 @@ SidebarView::SidebarView(AppState &app, QWidget *parent)
     layout->addWidget(m_list, 1);
 
     refreshSearchField();
-    refreshSelection();
+    refreshSelection(KeyboardRow::followsHighlight);
 }
 
 void SidebarView::refreshSearchField()
@@ -111,7 +116,7 @@ void SidebarView::refreshSearchField()
         m_searchField->setText(query);
 }
 
-void SidebarView::refreshSelection()
+void SidebarView::refreshSelection(KeyboardRow keyboardRow)
 {
     const std::optional<QUuid> selected = m_app.selectedNoteID();
     const int row = selected ? m_model->rowOfNote(*selected) : -1;
@@ -119,10 +124,11 @@ void SidebarView::refreshSelection()
     m_applyingSelection = true;
     if (row < 0) {
         selection->clear();
-    } else {
-        const QModelIndex index = m_model->index(row);
-        if (!selection->isSelected(index))
+    } else if (const QModelIndex index = m_model->index(row); !selection->isSelected(index)) {
+        if (keyboardRow == KeyboardRow::followsHighlight)
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        else
+            selection->select(index, QItemSelectionModel::ClearAndSelect);
     }
     m_applyingSelection = false;
 }
@@ -144,8 +150,9 @@ void SidebarView::selectionChanged()
         return;
     const QModelIndexList selected = m_list->selectionModel()->selectedIndexes();
     if (selected.isEmpty()) {
-        // The highlight follows the active tab, whatever was clicked.
-        refreshSelection();
+        // The highlight follows the active tab, whatever was clicked, and the
+        // keyboard's row stays on the header or file row the arrows reached.
+        refreshSelection(KeyboardRow::stays);
         return;
     }
     const SidebarRows::Row &row = m_model->row(selected.constFirst().row());

@@ -25,8 +25,11 @@ public:
     explicit SidebarView(AppState &app, QWidget *parent = nullptr);
 
 private:
+    // Whether re-reading the highlight also moves the row the keyboard is on.
+    enum class KeyboardRow { followsHighlight, stays };
+
     void refreshSearchField();
-    void refreshSelection();
+    void refreshSelection(KeyboardRow keyboardRow);
     void keepScrollPosition();
     void restoreScrollPosition();
     void selectionChanged();
@@ -39,8 +42,8 @@ private:
 
     AppState &m_app;
     SidebarModel *m_model;
-    QListView *m_list;
-    QLineEdit *m_searchField;
+    QListView *m_list = nullptr;
+    QLineEdit *m_searchField = nullptr;
     FolderNameDialog *m_newFolderDialog;
     FolderNameDialog *m_renameFolderDialog;
     // The folder whose name the rename alert edits, while it is open.

@@ -3,6 +3,8 @@
 #include "Symbols.h"
 
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 SymbolButton::SymbolButton(const QString &symbolName, qreal points, QSize frame, QWidget *parent)
     : QAbstractButton(parent)
@@ -34,6 +36,13 @@ void SymbolButton::setOpacity(qreal opacity)
 void SymbolButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (hasFocus()) {
+        // Only a button that takes the focus from Tab gets here; the style
+        // draws the ring once the keyboard has moved the focus.
+        QStyleOptionFocusRect ring;
+        ring.initFrom(this);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &ring, &painter, this);
+    }
     painter.setOpacity(isDown() ? m_opacity * 0.6 : m_opacity);
     const QPixmap symbol = Symbols::tinted(m_symbolName, m_points, m_color.resolved(), devicePixelRatioF());
     const QSizeF size = symbol.deviceIndependentSize();

@@ -6,7 +6,8 @@
 #include <QSize>
 
 // A plain button (no bezel) whose label is one symbol, drawn in a given colour
-// and opacity, centred in a fixed frame.
+// and opacity, centred in a fixed frame. It takes no keyboard focus unless
+// its owner gives it a focus policy, and then shows the style's focus ring.
 class SymbolButton : public QAbstractButton
 {
     Q_OBJECT

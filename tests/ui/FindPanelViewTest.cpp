@@ -74,6 +74,18 @@ protected:
         return nullptr;
     }
 
+    // What a person reads on the control that has the focus.
+    QString focusedControl() const
+    {
+        const QWidget *focused = window.focusWidget();
+        if (const auto *field = qobject_cast<const QLineEdit *>(focused))
+            return field->placeholderText();
+        if (const auto *button = qobject_cast<const QAbstractButton *>(focused))
+            return button->text().isEmpty() ? button->toolTip().section(QStringLiteral(" ("), 0, 0) : button->text();
+        return focused ? QStringLiteral("<%1>").arg(QString::fromLatin1(focused->metaObject()->className()))
+                       : QStringLiteral("<none>");
+    }
+
     void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(widget, key, modifiers);
@@ -176,6 +188,47 @@ TEST_F(FindPanelViewTest, TheReplaceRowComesAndGoesWithTheReplaceMode)
     EXPECT_EQ(bar.findChildren<QLineEdit *>().size(), 1) << "the row is gone, not merely hidden";
     EXPECT_FALSE(visibleTexts(bar).contains(QStringLiteral("Заменить")));
     EXPECT_EQ(window.focusWidget(), searchField());
+}
+
+TEST_F(FindPanelViewTest, TabGoesRoundTheBarsControlsInOrderAndShiftTabBack)
+{
+    const QStringList searchRow = {QStringLiteral("Найти"),      QStringLiteral("Aa"),
+                                   QStringLiteral(".*"),         QStringLiteral("\\b"),
+                                   QStringLiteral("Предыдущее"), QStringLiteral("Следующее"),
+                                   QStringLiteral("Закрыть")};
+    const QStringList replaceRow = {QStringLiteral("Заменить на"), QStringLiteral("Заменить"),
+                                    QStringLiteral("Заменить все")};
+    // The replace row takes its place each time it is made again.
+    for (const bool replace : {false, true, false, true}) {
+        SCOPED_TRACE(replace ? "with the replace row" : "without the replace row");
+        model.show(replace);
+        TestEnvironment::spin(20);
+        ASSERT_EQ(focusedControl(), QStringLiteral("Найти"));
+        const QStringList order = replace ? searchRow + replaceRow : searchRow;
+        QStringList forward;
+        for (qsizetype press = 0; press < order.size(); ++press) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+            forward.append(focusedControl());
+        }
+        const auto shown = [](const QStringList &controls) { return controls.join(QStringLiteral(" → ")).toStdString(); };
+        EXPECT_EQ(shown(forward), shown(order.mid(1) + order.mid(0, 1)))
+            << "round to the search field, never into the text";
+        QStringList backward;
+        for (qsizetype press = 0; press < order.size(); ++press) {
+            QTest::keyClick(window.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            backward.append(focusedControl());
+        }
+        EXPECT_EQ(shown(backward), shown(QStringList(order.rbegin(), order.rend())));
+    }
+
+    // Space presses the button that has the focus; Esc there closes the bar.
+    QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(focusedControl(), QStringLiteral("Aa"));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(model.caseSensitive());
+    EXPECT_EQ(focusedControl(), QStringLiteral("Aa"));
+    QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(model.isVisible());
 }
 
 TEST_F(FindPanelViewTest, ReplacingChangesTheTextOneMatchOrAllAtOnce)

@@ -6,6 +6,7 @@
 #include "app/AppTestSupport.h"
 #include "support/Screenshots.h"
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -23,6 +24,12 @@ protected:
     {
         for (int i = 0; i < 25; ++i)
             writeNote(QStringLiteral("Заметка %1.txt").arg(i), QStringLiteral("Заметка %1\n").arg(i).toUtf8(), i);
+        open();
+    }
+
+    void open()
+    {
+        view.reset();
         state = makeState();
         palette().show(*state);
         view = std::make_unique<PaletteView>(palette());
@@ -115,6 +122,42 @@ TEST_F(PaletteViewTest, ThePointerHighlightsARowAndAClickRunsTheClickedRow)
     EXPECT_FALSE(palette().isVisible());
     EXPECT_TRUE(state->goToLineVisible());
     EXPECT_EQ(state->showMinimap(), minimapShown);
+}
+
+TEST_F(PaletteViewTest, APointerRestingOverTheListLeavesTheArrowsTheirRowsAsTheListScrolls)
+{
+    // "Заметка 1" then finds 17 notes.
+    for (int i = 100; i < 105; ++i)
+        writeNote(QStringLiteral("Заметка %1.txt").arg(i), QStringLiteral("Заметка %1\n").arg(i).toUtf8(), i);
+    open();
+    const auto pointerAt = [&](int row) {
+        QCursor::setPos(list()->viewport()->mapToGlobal(centreOfRow(row)));
+        QCoreApplication::processEvents();
+    };
+    pointerAt(2);
+    ASSERT_EQ(palette().selectedIndex(), 2) << "the pointer moved onto the row";
+    // The query starts the highlight again at the top; the pointer stays.
+    UiTestSupport::typeText(view->field(), QStringLiteral("Заметка 1"));
+    const int count = list()->model()->rowCount();
+    ASSERT_EQ(count, 17);
+    ASSERT_EQ(palette().selectedIndex(), 0);
+    ASSERT_FALSE(rowIsInView(13)) << "the Downs must scroll the list under the pointer";
+
+    for (int press = 0; press < 13; ++press)
+        QTest::keyClick(view->field(), Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette().selectedIndex(), 13);
+    EXPECT_TRUE(rowIsInView(13));
+
+    // A pointer that moves picks the row it is over.
+    const QModelIndex under = list()->indexAt(list()->viewport()->mapFromGlobal(QCursor::pos()));
+    ASSERT_TRUE(under.isValid());
+    pointerAt(under.row() - 1);
+    EXPECT_EQ(palette().selectedIndex(), under.row() - 1);
+    // Leaving the list leaves that row highlighted.
+    QCursor::setPos(view->field()->mapToGlobal(view->field()->rect().center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(palette().selectedIndex(), under.row() - 1);
 }
 
 } // namespace

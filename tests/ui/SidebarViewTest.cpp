@@ -3,6 +3,7 @@
 #include "ui/SidebarView.h"
 
 #include "UiTestSupport.h"
+#include "ViewReading.h"
 #include "ViewTestSupport.h"
 #include "app/AppTestSupport.h"
 #include "support/FileFixtures.h"
@@ -134,6 +135,16 @@ protected:
         QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &dropped);
         return dropped.isAccepted();
+    }
+
+    // A right-click at `position` of the rows, delivered as the window
+    // system delivers it (the press, then the context menu it asks for);
+    // the menu it opened, if any.
+    QMenu *rightClick(const QPoint &position)
+    {
+        QWidget *window = list->window();
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, list->viewport()->mapTo(window, position));
+        return qobject_cast<QMenu *>(QApplication::activePopupWidget());
     }
 
     void search(const QString &text)
@@ -323,6 +334,146 @@ TEST_F(SidebarViewTest, ContextMenusAndAlertsChangeTheDisk)
                             {QStringLiteral("Удалить")});
     EXPECT_EQ(FileFixtures::readFile(trashed(QStringLiteral("Заметка copy.txt"))), "Заметка\nтекст");
     rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("# ") + created, QStringLiteral("  Заметка *")});
+}
+
+TEST_F(SidebarViewTest, ARightClickOnlyShowsTheMenuOfTheRowItsItemsActOn)
+{
+    writeNote(QStringLiteral("Активная.txt"), "Активная", 10);
+    writeNote(QStringLiteral("Другая.txt"), "Другая\nтекст", 20);
+    QDir(notesFolder()).mkdir(QStringLiteral("Архив"));
+    const QString file = FileFixtures::writeFile(TestEnvironment::scratch() + QStringLiteral("/журнал.log"), "x");
+    start();
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    state->openFile(file);
+    state->openNote(state->store().notes().first().id);
+    rowsBecome({QStringLiteral("# Открытые файлы"), QStringLiteral("  [журнал.log]"), QStringLiteral("# Заметки"),
+                QStringLiteral("  Активная *"), QStringLiteral("  Другая"), QStringLiteral("# Архив")});
+    const QUuid active = *state->activeTabID();
+    searchField->setFocus();
+
+    // Each menu leaves the rows, the active tab and the focus as they were
+    // until one of its items is chosen.
+    const struct
+    {
+        const char *row;
+        QStringList item;
+    } cases[] = {
+        {"Другая.txt", {QStringLiteral("Дублировать")}},
+        {"Другая.txt", {QStringLiteral("Переместить в"), QStringLiteral("Архив")}},
+        {"Другая.txt", {QStringLiteral("Удалить")}},
+        {"журнал.log", {QStringLiteral("Закрыть")}},
+    };
+    for (const auto &step : cases) {
+        const QString row = QString::fromUtf8(step.row);
+        SCOPED_TRACE(row.toStdString() + " " + step.item.join(u'/').toStdString());
+        QMenu *menu = rightClick(row.endsWith(u".txt") ? centreOfNote(row) : centreOf(row));
+        ASSERT_NE(menu, nullptr);
+        TestEnvironment::spin(20);
+        EXPECT_EQ(state->activeTabID(), active);
+        EXPECT_EQ(QApplication::focusWidget(), searchField);
+        EXPECT_EQ(rows().filter(QStringLiteral(" *")), QStringList {QStringLiteral("  Активная *")});
+        ViewTestSupport::choose(menu, step.item);
+        EXPECT_EQ(state->activeTabID(), active);
+    }
+    EXPECT_EQ(FileFixtures::readFile(notesFolder() + QStringLiteral("/Другая copy.txt")), "Другая\nтекст");
+    EXPECT_FALSE(QFile::exists(notesFolder() + QStringLiteral("/Другая.txt")));
+    EXPECT_EQ(FileFixtures::readFile(trashed(QStringLiteral("Другая.txt"))), "Другая\nтекст")
+        << "moved to its folder, then deleted from there";
+    EXPECT_EQ(AppTestSupport::tabTitles(*state), QStringList {QStringLiteral("Активная")});
+    // The copy is the newest note.
+    rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("  Другая"), QStringLiteral("  Активная *"),
+                QStringLiteral("# Архив")});
+}
+
+TEST_F(SidebarViewTest, FromTheKeyboardTheListShowsItsRowAndTheMenuKeyOpensThatRowsMenu)
+{
+    writeNote(QStringLiteral("Активная.txt"), "Активная", 10);
+    writeNote(QStringLiteral("Архив/План.txt"), "План", 20);
+    start();
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("  Активная *"), QStringLiteral("# Архив"),
+                QStringLiteral("  План")});
+    const QUuid active = *state->activeTabID();
+
+    // Tab goes through the two buttons, the search field and the list as
+    // they are laid out; Space presses a button.
+    auto *newFolder = sidebar->findChild<QAbstractButton *>(QStringLiteral("newFolderButton"));
+    newFolder->setFocus(Qt::TabFocusReason);
+    QStringList reached;
+    for (int press = 0; press < 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(reached, (QStringList {QStringLiteral("newNoteButton"), QStringLiteral("searchField"),
+                                     QStringLiteral("notesList")}));
+    QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(searchField, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), newFolder);
+    QTest::keyClick(newFolder, Qt::Key_Space);
+    auto *newFolderDialog = sidebar->findChild<FolderNameDialog *>(QStringLiteral("newFolderDialog"));
+    ASSERT_TRUE(newFolderDialog->isVisible());
+    newFolderDialog->cancelButton()->click();
+
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list->currentIndex().data().toString(), QStringLiteral("Активная"));
+    // Down reaches the folder's header: it is outlined, the highlight and
+    // the active tab stay on the note.
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().data().toString(), QStringLiteral("Архив"));
+    rowsBecome({QStringLiteral("# Заметки"), QStringLiteral("  Активная *"), QStringLiteral("# Архив"),
+                QStringLiteral("  План")});
+    EXPECT_EQ(state->activeTabID(), active);
+    const QImage outlined = Screenshots::save(*sidebar, QStringLiteral("sidebar-keyboard-row"));
+    const QRect header = list->visualRect(list->currentIndex()).translated(list->pos());
+    const QColor accent = sidebar->palette().color(QPalette::Highlight);
+    EXPECT_TRUE(ViewReading::shows(outlined, QRect(header.left(), header.top(), header.width(), 3), accent, 60))
+        << "the ring along the header's top edge";
+
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key move;
+        const char *row;
+        QStringList items;
+    } cases[] = {
+        {Qt::Key_Menu, Qt::NoModifier, Qt::Key_unknown, "Архив",
+         {QStringLiteral("Переименовать…"), QStringLiteral("Удалить папку")}},
+        {Qt::Key_F10, Qt::ShiftModifier, Qt::Key_Up, "Активная",
+         {QStringLiteral("Переместить в"), QStringLiteral("Показать в файловом менеджере"),
+          QStringLiteral("Дублировать"), QStringLiteral("Удалить")}},
+        {Qt::Key_Menu, Qt::NoModifier, Qt::Key_End, "План",
+         {QStringLiteral("Переместить в"), QStringLiteral("Показать в файловом менеджере"),
+          QStringLiteral("Дублировать"), QStringLiteral("Удалить")}},
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.row);
+        if (step.move != Qt::Key_unknown)
+            QTest::keyClick(list, step.move);
+        ASSERT_EQ(list->currentIndex().data().toString(), QString::fromUtf8(step.row));
+        QTest::keyClick(list, step.key, step.modifiers);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(ViewTestSupport::actionTexts(*menu), step.items);
+        EXPECT_TRUE(list->visualRect(list->currentIndex()).contains(list->viewport()->mapFromGlobal(menu->pos())))
+            << "the menu stands at the row";
+        menu->close();
+    }
+
+    // The folder's items from the keyboard change the disk.
+    QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex().data().toString(), QStringLiteral("Архив"));
+    QTest::keyClick(list, Qt::Key_Menu);
+    ViewTestSupport::choose(qobject_cast<QMenu *>(QApplication::activePopupWidget()),
+                            {QStringLiteral("Переименовать…")});
+    auto *rename = sidebar->findChild<FolderNameDialog *>(QStringLiteral("renameFolderDialog"));
+    ASSERT_TRUE(rename->isVisible());
+    UiTestSupport::typeText(rename->nameField(), QStringLiteral("Старое"));
+    QTest::keyClick(rename->nameField(), Qt::Key_Return);
+    EXPECT_EQ(FileFixtures::readFile(notesFolder() + QStringLiteral("/Старое/План.txt")), "План");
 }
 
 TEST_F(SidebarViewTest, ADeleteTheTrashRefusesKeepsTheNoteItsTabAndTextWithANotice)
