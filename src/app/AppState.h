@@ -280,6 +280,8 @@ private:
     void reloadChangedActiveNote(const QUuid &noteID);
 
     void scheduleSave();
+    void autosave();
+    void tellFailedWrite(const TabSource &source, const QString &failure);
     void enqueueWrite(const QString &text, const QString &path, bool crlf);
     void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
                                  bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt,
@@ -289,6 +291,7 @@ private:
     bool setAsideUnsavedText(const Note &note);
     bool keepTextOfRemovedNote(EditorTab &tab, const QString &text);
     void keepUnsavedTextAtTheEnd();
+    void tellTextKeptAtTheEnd();
     void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
                      const QDateTime &writtenAt);
     std::optional<QString> documentPath(const EditorTab &tab) const;

@@ -2,6 +2,7 @@
 
 #include "store/AtomicWriter.h"
 #include "support/FileFixtures.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,75 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
         EXPECT_EQ(readFile(path), text.toUtf8());
         EXPECT_FALSE(state->isDirty());
         EXPECT_EQ(state->encodingName(), QStringLiteral("UTF-8"));
+        QDir(folder).removeRecursively();
+    }
+}
+
+// Two ways a folder refuses every write: a file stands where it should be,
+// or its permissions forbid writing (the test runs as a user they bind).
+TEST(AppStateAutosave, AFailedAutosaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds)
+{
+    if (OtherUser::ranTestInChild())
+        return;
+    struct Cause
+    {
+        const char *name;
+        std::function<void(const QString &folder)> block;
+        std::function<void(const QString &folder)> unblock;
+    };
+    const Cause causes[] = {
+        {"a file in the folder's place",
+         [](const QString &folder) {
+             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+             writeFile(folder, "in the way");
+         },
+         [](const QString &folder) {
+             QFile::remove(folder);
+             ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+         }},
+        {"a read-only folder",
+         [](const QString &folder) {
+             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+         },
+         [](const QString &folder) {
+             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+         }},
+    };
+    for (const Cause &c : causes) {
+        SCOPED_TRACE(c.name);
+        const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
+        const QString path = writeFile(folder + QStringLiteral("/doc.txt"), "on disk");
+        AppState::Thresholds thresholds = writingThresholds();
+        thresholds.fileCheckDelay = std::chrono::hours(1);
+        const auto state = makeState(thresholds);
+        state->openFile(path);
+        TestEditor editor(*state);
+        c.block(folder);
+
+        editor.type(QStringLiteral("one"));
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+        EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
+        EXPECT_GT(state->notice()->size(), QStringLiteral("Не удалось сохранить: ").size()) << "the reason is named";
+        EXPECT_TRUE(state->isDirty());
+        EXPECT_EQ(editor.text(), QStringLiteral("one"));
+
+        state->clearNotice();
+        editor.type(QStringLiteral("two"));
+        TestEnvironment::spin(400); // past the autosave
+        EXPECT_FALSE(state->notice()) << state->notice()->toStdString();
+        EXPECT_TRUE(state->isDirty());
+
+        c.unblock(folder);
+        editor.type(QStringLiteral("three"));
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
+        EXPECT_EQ(readFile(path), "three");
+
+        c.block(folder);
+        editor.type(QStringLiteral("four"));
+        EXPECT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }))
+            << "a write succeeded in between";
+        EXPECT_TRUE(state->isDirty());
+        c.unblock(folder);
         QDir(folder).removeRecursively();
     }
 }

@@ -433,6 +433,12 @@ TEST(AppStateExternalChanges, AtTheEndATextThatCannotBeWrittenIsKeptAsACopy)
         const QString copy = keptIn + u'/' + copies[0];
         EXPECT_EQ(readFile(copy), "typed at the end");
         EXPECT_TRUE(log.contains(u"Mossvane: unsaved text kept in " + copy)) << log.toStdString();
+
+        // The next start says where the text went; the one after it does not.
+        state.reset();
+        const QString told = u"Текст, который не удалось сохранить при выходе, сохранён в " + copy;
+        EXPECT_EQ(makeState(slowAutosave())->notice(), told);
+        EXPECT_NE(makeState(slowAutosave())->notice(), told);
         QFile::remove(copy);
         QFile::remove(doomed);
     }
