@@ -297,14 +297,17 @@ void AppState::keepUnsavedTextAtTheEnd()
 }
 
 // Nobody saw the program keep the text as it quit: the next start says
-// where it is.
+// where it is. A copy among the notes is found in the list by its title.
 void AppState::tellTextKeptAtTheEnd()
 {
     const std::optional<QString> kept = UserDefaults::string(keptTextKey);
     if (!kept)
         return;
     UserDefaults::remove(keptTextKey);
-    showNotice(tr("Текст, который не удалось сохранить при выходе, сохранён в %1").arg(*kept));
+    if (const std::optional<Note> note = m_store->noteAt(*kept))
+        showNotice(tr("Текст, не сохранённый при выходе, — в заметке «%1»").arg(note->title));
+    else
+        showNotice(tr("Текст, не сохранённый при выходе, — в файле %1").arg(*kept));
 }
 
 void AppState::setLineEndings(const QString &value)

@@ -434,9 +434,12 @@ TEST(AppStateExternalChanges, AtTheEndATextThatCannotBeWrittenIsKeptAsACopy)
         EXPECT_EQ(readFile(copy), "typed at the end");
         EXPECT_TRUE(log.contains(u"Mossvane: unsaved text kept in " + copy)) << log.toStdString();
 
-        // The next start says where the text went; the one after it does not.
+        // The next start says where the text went: the note by its title, a
+        // file elsewhere by its path; the start after it says nothing.
         state.reset();
-        const QString told = u"Текст, который не удалось сохранить при выходе, сохранён в " + copy;
+        const QString told = c.noteTab ? u"Текст, не сохранённый при выходе, — в файле " + copy
+                                       : QStringLiteral("Текст, не сохранённый при выходе, — в заметке "
+                                                        "«typed at the end»");
         EXPECT_EQ(makeState(slowAutosave())->notice(), told);
         EXPECT_NE(makeState(slowAutosave())->notice(), told);
         QFile::remove(copy);
