@@ -10,7 +10,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +29,41 @@ AppState::Thresholds writingThresholds()
     return t;
 }
 
+// A state showing the file at `path`, whose folder the test takes away: the
+// file's vanishing would make the document unsaved on its own.
+std::unique_ptr<AppState> stateShowingFileOf(const QString &path)
+{
+    AppState::Thresholds thresholds = writingThresholds();
+    thresholds.fileCheckDelay = std::chrono::hours(1);
+    auto state = makeState(thresholds);
+    state->openFile(path);
+    return state;
+}
+
+// Two ways a folder refuses every write, and how it comes back: a file
+// stands where it should be, or its permissions forbid writing.
+struct FolderBlockage
+{
+    const char *name;
+    void (*block)(const QString &folder);
+    void (*unblock)(const QString &folder);
+};
+const FolderBlockage blockages[] = {
+    {"a file in the folder's place",
+     [](const QString &folder) {
+         ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+         writeFile(folder, "in the way");
+     },
+     [](const QString &folder) {
+         QFile::remove(folder);
+         ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+     }},
+    {"a read-only folder",
+     [](const QString &folder) { ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)); },
+     [](const QString &folder) {
+         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+     }},
+};
 
 bool settled(AppState &state)
 {
@@ -204,14 +238,9 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
         SCOPED_TRACE(c.name);
         const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
         const QString path = writeFile(folder + QStringLiteral("/legacy.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
-        // The file's vanishing would make the document unsaved on its own.
-        AppState::Thresholds thresholds = writingThresholds();
-        thresholds.fileCheckDelay = std::chrono::hours(1);
-        const auto state = makeState(thresholds);
-        state->openFile(path);
+        const auto state = stateShowingFileOf(path);
         TestEditor editor(*state);
-        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
-        writeFile(folder, "in the way");
+        blockages[0].block(folder);
 
         const QString text = c.background ? bigText(QStringLiteral("mine")) : QStringLiteral("mine");
         editor.type(text);
@@ -228,8 +257,7 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
         EXPECT_FALSE(state->activeTab()->encodingNoticeShown());
         EXPECT_EQ(editor.text(), text);
 
-        QFile::remove(folder);
-        ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        blockages[0].unblock(folder);
         state->flushCore(false);
         EXPECT_EQ(readFile(path), text.toUtf8());
         EXPECT_FALSE(state->isDirty());
@@ -238,44 +266,16 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
     }
 }
 
-// Two ways a folder refuses every write: a file stands where it should be,
-// or its permissions forbid writing (the test runs as a user they bind).
+// The test runs as a user whom permissions bind.
 TEST(AppStateAutosave, AFailedAutosaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds)
 {
     if (OtherUser::ranTestInChild())
         return;
-    struct Cause
-    {
-        const char *name;
-        std::function<void(const QString &folder)> block;
-        std::function<void(const QString &folder)> unblock;
-    };
-    const Cause causes[] = {
-        {"a file in the folder's place",
-         [](const QString &folder) {
-             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
-             writeFile(folder, "in the way");
-         },
-         [](const QString &folder) {
-             QFile::remove(folder);
-             ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
-         }},
-        {"a read-only folder",
-         [](const QString &folder) {
-             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-         },
-         [](const QString &folder) {
-             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-         }},
-    };
-    for (const Cause &c : causes) {
+    for (const FolderBlockage &c : blockages) {
         SCOPED_TRACE(c.name);
         const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
         const QString path = writeFile(folder + QStringLiteral("/doc.txt"), "on disk");
-        AppState::Thresholds thresholds = writingThresholds();
-        thresholds.fileCheckDelay = std::chrono::hours(1);
-        const auto state = makeState(thresholds);
-        state->openFile(path);
+        const auto state = stateShowingFileOf(path);
         TestEditor editor(*state);
         c.block(folder);
 
