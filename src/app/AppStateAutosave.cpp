@@ -292,8 +292,9 @@ void AppState::keepUnsavedTextAtTheEnd()
     if (kept) {
         SystemLog::write(QStringLiteral("Mossvane: unsaved text kept in ") + *kept);
         UserDefaults::set(keptTextKey, *kept);
-    } else
+    } else {
         SystemLog::write(QStringLiteral("Mossvane: unsaved text could not be kept: ") + d->m_lastFlushFailure);
+    }
 }
 
 // Nobody saw the program keep the text as it quit: the next start says
