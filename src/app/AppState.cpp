@@ -73,7 +73,7 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    connect(&d->m_saveTask, &QTimer::timeout, this, &AppState::autosave);
+    connect(&d->m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
     connect(&d->m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
     connect(&d->m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
     connect(&d->m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);

@@ -50,16 +50,8 @@ void AppState::scheduleSave()
 }
 
 // The user types on while the autosave fails, believing the text kept: the
-// first failure of a document is said, the next ones are not until a write
-// of it succeeds again.
-void AppState::autosave()
-{
-    if (flushCore(true))
-        return;
-    if (const EditorTab *tab = activeTab())
-        tellFailedWrite(tab->source(), d->m_lastFlushFailure);
-}
-
+// first failed write of a document is said, the next ones are not until a
+// write of it succeeds again.
 void AppState::tellFailedWrite(const TabSource &source, const QString &failure)
 {
     if (d->m_failureToldFor == source)
@@ -124,6 +116,7 @@ bool AppState::flushCore(bool background)
                 return takeOutsideChange(*tab, background);
             SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
             d->m_lastFlushFailure = *failure;
+            tellFailedWrite(tab->source(), *failure);
             return false;
         }
         d->m_documentIdentity = versions.written;
@@ -173,6 +166,7 @@ bool AppState::keepTextOfRemovedNote(EditorTab &tab, const QString &text)
     const std::optional<Note> copied = copy ? m_store->noteAt(*copy) : std::nullopt;
     if (!copied) {
         d->m_lastFlushFailure = tr("заметка удалена снаружи, а её копию записать не удалось");
+        tellFailedWrite(tab.source(), d->m_lastFlushFailure);
         return false;
     }
     tab.setSource(TabSource::note(copied->id));
@@ -188,14 +182,13 @@ bool AppState::keepTextOfRemovedNote(EditorTab &tab, const QString &text)
 }
 
 // Another document is about to take the editor's place. The text of one
-// whose write just failed lives only on screen: keep it there, and say why.
+// whose write just failed lives only on screen: keep it there, and say why,
+// every time the user tries to leave it.
 bool AppState::flushBeforeLeaving()
 {
     if (flushCore(false))
         return true;
     showNotice(tr("Не удалось сохранить: ") + d->m_lastFlushFailure);
-    if (const EditorTab *tab = activeTab())
-        d->m_failureToldFor = tab->source();
     return false;
 }
 

@@ -245,12 +245,8 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
         const QString text = c.background ? bigText(QStringLiteral("mine")) : QStringLiteral("mine");
         editor.type(text);
         state->flushCore(c.background);
-        if (c.background) {
-            ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
-            EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
-        } else {
-            EXPECT_FALSE(state->notice());
-        }
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+        EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
         EXPECT_TRUE(state->isDirty());
         EXPECT_TRUE(state->activeTab()->isDirty());
         EXPECT_EQ(state->encodingName(), QStringLiteral("CP1251"));
@@ -267,7 +263,7 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
 }
 
 // The test runs as a user whom permissions bind.
-TEST(AppStateAutosave, AFailedAutosaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds)
+TEST(AppStateAutosave, AFailedSaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds)
 {
     if (OtherUser::ranTestInChild())
         return;
@@ -297,10 +293,12 @@ TEST(AppStateAutosave, AFailedAutosaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds
         ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
         EXPECT_EQ(readFile(path), "three");
 
+        // A write succeeded in between: the next failure is said again, also
+        // that of the Save command before the autosave has run.
         c.block(folder);
         editor.type(QStringLiteral("four"));
-        EXPECT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }))
-            << "a write succeeded in between";
+        EXPECT_FALSE(state->flushCore(false));
+        EXPECT_TRUE(state->notice().has_value());
         EXPECT_TRUE(state->isDirty());
         c.unblock(folder);
         QDir(folder).removeRecursively();
