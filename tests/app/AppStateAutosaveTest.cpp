@@ -29,15 +29,25 @@ AppState::Thresholds writingThresholds()
     return t;
 }
 
-// A state showing the file at `path`, whose folder the test takes away: the
-// file's vanishing would make the document unsaved on its own.
-std::unique_ptr<AppState> stateShowingFileOf(const QString &path)
+// A new file in a folder of its own, shown by a state. The test takes the
+// folder away, and the file's vanishing would make the document unsaved on
+// its own: the state does not look for it.
+struct ShownFile
 {
+    QString folder;
+    QString path;
+    std::unique_ptr<AppState> state;
+};
+
+ShownFile showNewFile(const QString &name, const QByteArray &bytes)
+{
+    const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
+    const QString path = writeFile(folder + u'/' + name, bytes);
     AppState::Thresholds thresholds = writingThresholds();
     thresholds.fileCheckDelay = std::chrono::hours(1);
     auto state = makeState(thresholds);
     state->openFile(path);
-    return state;
+    return {folder, path, std::move(state)};
 }
 
 // Two ways a folder refuses every write, and how it comes back: a file
@@ -236,9 +246,7 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
 {
     for (const WritePath &c : writePaths) {
         SCOPED_TRACE(c.name);
-        const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
-        const QString path = writeFile(folder + QStringLiteral("/legacy.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
-        const auto state = stateShowingFileOf(path);
+        const auto [folder, path, state] = showNewFile(QStringLiteral("legacy.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
         TestEditor editor(*state);
         blockages[0].block(folder);
 
@@ -269,9 +277,7 @@ TEST(AppStateAutosave, AFailedSaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds)
         return;
     for (const FolderBlockage &c : blockages) {
         SCOPED_TRACE(c.name);
-        const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
-        const QString path = writeFile(folder + QStringLiteral("/doc.txt"), "on disk");
-        const auto state = stateShowingFileOf(path);
+        const auto [folder, path, state] = showNewFile(QStringLiteral("doc.txt"), "on disk");
         TestEditor editor(*state);
         c.block(folder);
 
