@@ -77,6 +77,7 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     connect(&d->m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
     connect(&d->m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
     connect(&d->m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);
+    connect(m_findModel.get(), &FindModel::notice, this, &AppState::showNotice);
     connect(d->m_desktopColorScheme.get(), &DesktopColorScheme::changed, this, [this] {
         if (m_appearanceMode == AppearanceMode::system)
             applyAppearance();
@@ -102,6 +103,7 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
         setActiveTabID(tab->id());
     }
     loadCurrent();
+    tellTextKeptAtTheEnd();
 }
 
 AppState::~AppState()

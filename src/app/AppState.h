@@ -206,7 +206,8 @@ public:
     // Writes the active document when it is dirty; `background` lets a large
     // text go to the chain of background writes. A synchronous flush first
     // lets the document's background writes land. False only when a write
-    // failed and the user's text is on screen alone.
+    // failed and the user's text is on screen alone; the first such failure
+    // of a document is told in a notice, until a write of it succeeds.
     bool flushCore(bool background);
     // "LF" or "CRLF"; the document is written with them by the next flush.
     // Nothing happens while the document loads or is read-only.
@@ -280,6 +281,7 @@ private:
     void reloadChangedActiveNote(const QUuid &noteID);
 
     void scheduleSave();
+    void tellFailedWrite(const TabSource &source, const QString &failure);
     void enqueueWrite(const QString &text, const QString &path, bool crlf);
     void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
                                  bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt,
@@ -289,6 +291,7 @@ private:
     bool setAsideUnsavedText(const Note &note);
     bool keepTextOfRemovedNote(EditorTab &tab, const QString &text);
     void keepUnsavedTextAtTheEnd();
+    void tellTextKeptAtTheEnd();
     void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
                      const QDateTime &writtenAt);
     std::optional<QString> documentPath(const EditorTab &tab) const;

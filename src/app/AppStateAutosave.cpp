@@ -1,6 +1,7 @@
 #include "AppState_p.h"
 
 #include "platform/SystemLog.h"
+#include "platform/UserDefaults.h"
 #include "store/AtomicWriter.h"
 #include "store/NoteNaming.h"
 #include "store/UnicodeText.h"
@@ -13,6 +14,10 @@
 #include <algorithm>
 
 namespace {
+
+// Where the text that quitting could not write where it belongs was kept,
+// until the next start has said so.
+const QString keptTextKey = QStringLiteral("unsavedTextKeptAt");
 
 // Whether the UTF-8 form of `text` has at least `limit` bytes. Each UTF-16
 // unit gives one to three bytes, so most texts are decided by their length
@@ -42,6 +47,17 @@ void AppState::editorTextDidChange()
 void AppState::scheduleSave()
 {
     d->m_saveTask.start(d->m_thresholds.autosaveDelay);
+}
+
+// The user types on while the autosave fails, believing the text kept: the
+// first failed write of a document is said, the next ones are not until a
+// write of it succeeds again.
+void AppState::tellFailedWrite(const TabSource &source, const QString &failure)
+{
+    if (d->m_failureToldFor == source)
+        return;
+    d->m_failureToldFor = source;
+    showNotice(tr("Не удалось сохранить: ") + failure);
 }
 
 std::optional<QString> AppState::documentPath(const EditorTab &tab) const
@@ -100,6 +116,7 @@ bool AppState::flushCore(bool background)
                 return takeOutsideChange(*tab, background);
             SystemLog::write(QStringLiteral("Kaldry: save failed: ") + *failure);
             d->m_lastFlushFailure = *failure;
+            tellFailedWrite(tab->source(), *failure);
             return false;
         }
         d->m_documentIdentity = versions.written;
@@ -149,6 +166,7 @@ bool AppState::keepTextOfRemovedNote(EditorTab &tab, const QString &text)
     const std::optional<Note> copied = copy ? m_store->noteAt(*copy) : std::nullopt;
     if (!copied) {
         d->m_lastFlushFailure = tr("заметка удалена снаружи, а её копию записать не удалось");
+        tellFailedWrite(tab.source(), d->m_lastFlushFailure);
         return false;
     }
     tab.setSource(TabSource::note(copied->id));
@@ -164,7 +182,8 @@ bool AppState::keepTextOfRemovedNote(EditorTab &tab, const QString &text)
 }
 
 // Another document is about to take the editor's place. The text of one
-// whose write just failed lives only on screen: keep it there, and say why.
+// whose write just failed lives only on screen: keep it there, and say why,
+// every time the user tries to leave it.
 bool AppState::flushBeforeLeaving()
 {
     if (flushCore(false))
@@ -198,7 +217,7 @@ void AppState::backgroundWriteFinished(const QUuid &tabID, const TabSource &sour
         d->m_documentIdentity = written;
     if (failure) {
         SystemLog::write(QStringLiteral("Kaldry: background save failed: ") + *failure);
-        showNotice(tr("Не удалось сохранить: ") + *failure);
+        tellFailedWrite(source, *failure);
         if (EditorTab *tab = activeTab(); tab && stillShown) {
             setDirty(true);
             tab->setIsDirty(true);
@@ -214,6 +233,8 @@ void AppState::recordWrite(const QUuid &tabID, const TabSource &source, bool sti
                            bool crlf, const QDateTime &writtenAt)
 {
     d->m_lastFlushAt = std::max(d->m_lastFlushAt, writtenAt);
+    if (d->m_failureToldFor == source)
+        d->m_failureToldFor.reset();
     const qsizetype position = positionOf(tabID);
     EditorTab *tab = position < 0 ? nullptr : m_tabs.at(position);
     if (tab && stillShown && !m_encodingName.startsWith(u"UTF")) {
@@ -261,10 +282,26 @@ void AppState::keepUnsavedTextAtTheEnd()
         if (!AtomicWriter::write(text, url, false))
             kept = url;
     }
-    if (kept)
+    if (kept) {
         SystemLog::write(QStringLiteral("Mossvane: unsaved text kept in ") + *kept);
-    else
+        UserDefaults::set(keptTextKey, *kept);
+    } else {
         SystemLog::write(QStringLiteral("Mossvane: unsaved text could not be kept: ") + d->m_lastFlushFailure);
+    }
+}
+
+// Nobody saw the program keep the text as it quit: the next start says
+// where it is. A copy among the notes is found in the list by its title.
+void AppState::tellTextKeptAtTheEnd()
+{
+    const std::optional<QString> kept = UserDefaults::string(keptTextKey);
+    if (!kept)
+        return;
+    UserDefaults::remove(keptTextKey);
+    if (const std::optional<Note> note = m_store->noteAt(*kept))
+        showNotice(tr("Текст, не сохранённый при выходе, — в заметке «%1»").arg(note->title));
+    else
+        showNotice(tr("Текст, не сохранённый при выходе, — в файле %1").arg(*kept));
 }
 
 void AppState::setLineEndings(const QString &value)

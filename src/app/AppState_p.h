@@ -48,6 +48,9 @@ public:
     QDateTime m_lastFlushAt {QDate(1, 1, 1), QTime(0, 0), Qt::UTC};
     // Why the last synchronous write failed, for the notice when leaving.
     QString m_lastFlushFailure;
+    // The document whose failed write the user was last told of; cleared
+    // when a write of it succeeds.
+    std::optional<TabSource> m_failureToldFor;
     // The active note as the store last listed it: the store has dropped a
     // note by the time it reports its file gone, and its unsaved text still
     // has to go somewhere beside it.

@@ -8,30 +8,31 @@
 
 #include <algorithm>
 
-namespace {
-
 // Every match of at least one unit: empty matches (a lone "^" gives one) are
 // never published.
-QList<Regex::Match> nonEmptyMatches(const Regex &regex, const QString &text, const Regex::StopCheck &shouldStop)
+FindModel::Search FindModel::nonEmptyMatches(const Regex &regex, const QString &text,
+                                             const Regex::StopCheck &shouldStop)
 {
-    QList<Regex::Match> matches;
-    regex.forEachMatch(text, [&](const Regex::Match &match) {
+    Search search;
+    search.completed = regex.forEachMatch(text, [&](const Regex::Match &match) {
         if (match.length > 0)
-            matches.append(match);
+            search.matches.append(match);
         return true;
     }, 0, -1, shouldStop);
-    return matches;
+    return search;
 }
 
 // The background search: a function of its arguments only, run on a copy of
 // the text with the compiled pattern, which threads may share. A cancelled
 // search gives nothing.
-void computeRanges(QPromise<QList<Regex::Match>> &promise, const Regex &regex, const QString &text)
+void FindModel::computeRanges(QPromise<Search> &promise, const Regex &regex, const QString &text)
 {
-    QList<Regex::Match> matches = nonEmptyMatches(regex, text, [&promise] { return promise.isCanceled(); });
+    Search search = nonEmptyMatches(regex, text, [&promise] { return promise.isCanceled(); });
     if (!promise.isCanceled())
-        promise.addResult(std::move(matches));
+        promise.addResult(std::move(search));
 }
+
+namespace {
 
 // The match of `regex` that starts at `range` in the live text, when it is
 // still exactly that range.
@@ -237,8 +238,14 @@ void FindModel::recomputeNow()
         startBackgroundSearch(*regex, length);
         return;
     }
-    setResults(nonEmptyMatches(*regex, view->string(), Regex::timeLimit(m_limits.mainThreadWork)),
-               std::max<qsizetype>(length, 1));
+    const Search search = nonEmptyMatches(*regex, view->string(), Regex::timeLimit(m_limits.mainThreadWork));
+    // What the main thread found in the time it can give is only part of
+    // the result: the whole is searched in the background, as a long text's.
+    if (!search.completed) {
+        startBackgroundSearch(*regex, length);
+        return;
+    }
+    setResults(search.matches, std::max<qsizetype>(length, 1));
 }
 
 void FindModel::startBackgroundSearch(const Regex &regex, qsizetype length)
@@ -246,13 +253,21 @@ void FindModel::startBackgroundSearch(const Regex &regex, qsizetype length)
     // The previous matches stay published until this search ends.
     const qint64 generation = m_searchGeneration;
     m_searchFuture = QtConcurrent::run(computeRanges, regex, textView()->string());
-    auto *watcher = new QFutureWatcher<QList<Regex::Match>>(this);
+    auto *watcher = new QFutureWatcher<Search>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, length] {
         watcher->deleteLater();
-        const QFuture<QList<Regex::Match>> future = watcher->future();
+        const QFuture<Search> future = watcher->future();
         if (future.isCanceled() || future.resultCount() == 0 || generation != m_searchGeneration)
             return;
-        setResults(future.result(), std::max<qsizetype>(length, 1));
+        const Search search = future.result();
+        // The engine gave up on this pattern over this text (its backtracking
+        // stack ran out): no count it could give would be the truth.
+        if (!search.completed) {
+            setIsInvalid(true);
+            setResults({}, 1);
+            return;
+        }
+        setResults(search.matches, std::max<qsizetype>(length, 1));
     });
     watcher->setFuture(m_searchFuture);
 }
@@ -355,6 +370,12 @@ void FindModel::replaceAll()
     const QString text = view->string();
     const Regex::Replaced replaced =
         regex->replaceAll(text, templateText, Regex::timeLimit(m_limits.mainThreadWork));
+    // Replacing only the matches found in time would leave the others with
+    // no word of it.
+    if (!replaced.completed) {
+        Q_EMIT notice(tr("Ничего не заменено: поиск по этому выражению не успел закончиться"));
+        return;
+    }
     if (replaced.text == text)
         return;
     view->replaceAllText(replaced.text);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QPromise>
 #include <QString>
 #include <QTimer>
 
@@ -44,8 +45,9 @@ public:
         std::chrono::milliseconds editDelay {250};  // re-search after an edit while the bar is open
         std::chrono::milliseconds queryDelay {150}; // re-search after a change of the query
         // A search or replacement on the main thread stops after this long,
-        // keeping what it found, so that a pattern with runaway backtracking
-        // cannot freeze the editor.
+        // so that a pattern with runaway backtracking cannot freeze the
+        // editor: the search goes on in the background, the replacement is
+        // not made.
         std::chrono::milliseconds mainThreadWork {2000};
         qsizetype maxFractions = 1000;
         qsizetype maxSelectionQuery = 199; // a longer selection does not become the query
@@ -108,8 +110,20 @@ Q_SIGNALS:
     void isInvalidChanged();
     void focusRequestChanged();
     void counterTextChanged();
+    // A message for the user about an operation that could not be done.
+    void notice(const QString &text);
 
 private:
+    // The matches of one search; not `completed` when the engine stopped
+    // before the end of the text, and then not the whole result.
+    struct Search
+    {
+        QList<Regex::Match> matches;
+        bool completed = true;
+    };
+
+    static Search nonEmptyMatches(const Regex &regex, const QString &text, const Regex::StopCheck &shouldStop);
+    static void computeRanges(QPromise<Search> &promise, const Regex &regex, const QString &text);
     std::optional<Regex> buildRegex() const;
     void setResults(const QList<Regex::Match> &matches, qsizetype length);
     void startBackgroundSearch(const Regex &regex, qsizetype length);
@@ -139,7 +153,7 @@ private:
     QString m_counterText;
     // The pending delayed search and the running background search.
     QTimer m_recomputeTask;
-    QFuture<QList<Regex::Match>> m_searchFuture;
+    QFuture<Search> m_searchFuture;
     qint64 m_searchGeneration = 0;
     qint64 m_publishedGeneration = 0; // the search whose matches are published
 };

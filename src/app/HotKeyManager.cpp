@@ -57,6 +57,10 @@ bool HotKeyManager::registerCombo(const Combo &combo, std::function<void()> acti
         };
     }
     const int status = m_grab->grab(int(combo.keyCode), int(combo.modifiers));
+    m_lastFailure = status == 0                       ? Failure::none
+                    : status == X11KeyGrab::taken       ? Failure::taken
+                    : status == X11KeyGrab::unavailable ? Failure::noX11
+                                                        : Failure::other;
     if (status == 0)
         return true;
     SystemLog::write(QStringLiteral("Kaldry: Quick Note hotkey ") + combo.display +

@@ -43,7 +43,14 @@ public:
     // combination cannot be had; nothing is registered then.
     bool registerCombo(const Combo &combo, std::function<void()> action);
 
+    // Why the last registration failed: another client holds the
+    // combination, no X server takes global keys (Wayland without X11, no
+    // display), or something else; `none` after a success.
+    enum class Failure { none, taken, noX11, other };
+    Failure lastFailure() const { return m_lastFailure; }
+
 private:
     std::function<void()> m_onFire;
+    Failure m_lastFailure = Failure::none;
     std::unique_ptr<X11KeyGrab> m_grab;
 };

@@ -13,6 +13,22 @@ std::function<void()> &installedToggle()
     return toggle;
 }
 
+// The combination is said to be taken only when another client holds it.
+QString failureNotice(HotKeyManager::Failure failure)
+{
+    switch (failure) {
+    case HotKeyManager::Failure::taken:
+        return QCoreApplication::translate("QuickNote", "Не удалось зарегистрировать хоткей %1 — комбинация занята системой");
+    case HotKeyManager::Failure::noX11:
+        return QCoreApplication::translate(
+            "QuickNote", "Не удалось зарегистрировать хоткей %1 — глобальные сочетания клавиш доступны только в сеансе X11");
+    case HotKeyManager::Failure::none:
+    case HotKeyManager::Failure::other:
+        break;
+    }
+    return QCoreApplication::translate("QuickNote", "Не удалось зарегистрировать хоткей %1");
+}
+
 } // namespace
 
 void QuickNote::setToggle(std::function<void()> toggle)
@@ -31,8 +47,8 @@ void registerQuickNoteHotKey(bool notifyOnFailure)
     AppState *state = AppState::shared();
     const HotKeyManager::Combo combo =
         HotKeyManager::combo(state ? std::optional(state->settings().quickNoteHotKeyID()) : std::nullopt);
-    const bool ok = HotKeyManager::shared().registerCombo(combo, &QuickNote::toggle);
-    if (!ok && notifyOnFailure && state)
-        state->showNotice(QCoreApplication::translate("QuickNote", "Не удалось зарегистрировать хоткей %1 — комбинация занята системой")
-                              .arg(combo.display));
+    HotKeyManager &manager = HotKeyManager::shared();
+    if (manager.registerCombo(combo, &QuickNote::toggle) || !notifyOnFailure || !state)
+        return;
+    state->showNotice(failureNotice(manager.lastFailure()).arg(combo.display));
 }

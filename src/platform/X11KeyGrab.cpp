@@ -1,5 +1,7 @@
 #include "X11KeyGrab.h"
 
+#include "X11Keymap.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -49,33 +51,9 @@ std::uint32_t keysymOf(int key)
     return QChar(char16_t(key)).toLower().unicode();
 }
 
-// The keycodes that give `keysym` in some column of the keyboard map, the
-// unshifted column first.
-std::uint8_t keycodeOf(xcb_connection_t *connection, std::uint32_t keysym)
-{
-    const xcb_setup_t *setup = xcb_get_setup(connection);
-    const std::uint8_t first = setup->min_keycode;
-    const std::uint8_t count = setup->max_keycode - setup->min_keycode + 1;
-    XcbReply<xcb_get_keyboard_mapping_reply_t> mapping(
-        xcb_get_keyboard_mapping_reply(connection, xcb_get_keyboard_mapping(connection, first, count), nullptr),
-        &std::free);
-    if (!mapping)
-        return 0;
-    const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
-    const int perKeycode = mapping->keysyms_per_keycode;
-    for (int column = 0; column < perKeycode; ++column) {
-        for (int i = 0; i < count; ++i) {
-            if (keysyms[i * perKeycode + column] == keysym)
-                return std::uint8_t(first + i);
-        }
-    }
-    return 0;
-}
-
 // The modifier bit NumLock sets on this server; Mod2 on almost every one.
-std::uint16_t numLockMaskOf(xcb_connection_t *connection)
+std::uint16_t numLockMaskOf(xcb_connection_t *connection, std::uint8_t numLock)
 {
-    const std::uint8_t numLock = keycodeOf(connection, numLockKeysym);
     XcbReply<xcb_get_modifier_mapping_reply_t> mapping(
         xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr), &std::free);
     if (!mapping || numLock == 0)
@@ -112,11 +90,12 @@ int X11KeyGrab::grab(int key, int modifiers)
     if (!m_connection)
         return unavailable;
     m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-    m_keycode = keycodeOf(m_connection, keysymOf(key));
+    const X11Keymap keymap(m_connection);
+    m_keycode = keymap.keycodeOf(keysymOf(key));
     if (m_keycode == 0)
-        return unavailable;
+        return noKey;
     m_modifiers = xcbModifiers(modifiers);
-    m_numLockMask = numLockMaskOf(m_connection);
+    m_numLockMask = numLockMaskOf(m_connection, keymap.keycodeOf(numLockKeysym));
     const std::array<std::uint16_t, 4> variants {0, XCB_MOD_MASK_LOCK, m_numLockMask,
                                                  std::uint16_t(XCB_MOD_MASK_LOCK | m_numLockMask)};
     std::array<xcb_void_cookie_t, 4> cookies {};

@@ -16,9 +16,13 @@ class X11KeyGrab : public QAbstractNativeEventFilter
 {
 public:
     // The status of a grab that cannot be made because the program does not
-    // talk to an X server (another platform, or `offscreen`), or because no
-    // key of the keyboard gives the key asked for.
+    // talk to an X server (another platform, or `offscreen`).
     static constexpr int unavailable = -1;
+    // The status of a grab that cannot be made because no key of the
+    // keyboard gives the key asked for, in any group or in its US position.
+    static constexpr int noKey = -2;
+    // The X error of a combination another client holds.
+    static constexpr int taken = 10; // BadAccess
 
     X11KeyGrab();
     ~X11KeyGrab() override;
@@ -28,8 +32,9 @@ public:
 
     // Grabs `key` (a Qt key code of a printable key) with `modifiers` (Qt
     // keyboard modifiers; Meta is the Super key here). Returns 0 when the
-    // combination is ours, else the X error code (BadAccess, 10, when another
-    // client holds it) or `unavailable`; after a failure nothing is grabbed.
+    // combination is ours, else the X error code (`taken` when another
+    // client holds it), `unavailable` or `noKey`; after a failure nothing is
+    // grabbed.
     int grab(int key, int modifiers);
     // Releases the grab, if any.
     void ungrab();

@@ -38,7 +38,13 @@ void QuickNoteController::show()
     auto *panel = new QuickNotePanel;
     auto *view = new PlainTextView(panel);
     view->applyPlainConfiguration();
-    view->setShowInvisibles(true);
+    // Blanks and line breaks are marked as in the main editor: when the user
+    // asked for them.
+    if (AppState *state = AppState::shared()) {
+        view->setShowInvisibles(state->showInvisibles());
+        connect(state, &AppState::showInvisiblesChanged, view,
+                [state, view] { view->setShowInvisibles(state->showInvisibles()); });
+    }
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     const QPointer<QuickNotePanel> weakPanel(panel);
     view->onEscape = [weakPanel] {

@@ -2,6 +2,7 @@
 
 #include "store/AtomicWriter.h"
 #include "support/FileFixtures.h"
+#include "support/OtherUser.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -28,6 +29,51 @@ AppState::Thresholds writingThresholds()
     return t;
 }
 
+// A new file in a folder of its own, shown by a state. The test takes the
+// folder away, and the file's vanishing would make the document unsaved on
+// its own: the state does not look for it.
+struct ShownFile
+{
+    QString folder;
+    QString path;
+    std::unique_ptr<AppState> state;
+};
+
+ShownFile showNewFile(const QString &name, const QByteArray &bytes)
+{
+    const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
+    const QString path = writeFile(folder + u'/' + name, bytes);
+    AppState::Thresholds thresholds = writingThresholds();
+    thresholds.fileCheckDelay = std::chrono::hours(1);
+    auto state = makeState(thresholds);
+    state->openFile(path);
+    return {folder, path, std::move(state)};
+}
+
+// Two ways a folder refuses every write, and how it comes back: a file
+// stands where it should be, or its permissions forbid writing.
+struct FolderBlockage
+{
+    const char *name;
+    void (*block)(const QString &folder);
+    void (*unblock)(const QString &folder);
+};
+const FolderBlockage blockages[] = {
+    {"a file in the folder's place",
+     [](const QString &folder) {
+         ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+         writeFile(folder, "in the way");
+     },
+     [](const QString &folder) {
+         QFile::remove(folder);
+         ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+     }},
+    {"a read-only folder",
+     [](const QString &folder) { ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)); },
+     [](const QString &folder) {
+         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+     }},
+};
 
 bool settled(AppState &state)
 {
@@ -200,38 +246,67 @@ TEST(AppStateAutosave, AFailedWriteKeepsTheTextUnsavedAndTheNextFlushRetries)
 {
     for (const WritePath &c : writePaths) {
         SCOPED_TRACE(c.name);
-        const QString folder = TestEnvironment::scratch() + QStringLiteral("/folder");
-        const QString path = writeFile(folder + QStringLiteral("/legacy.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
-        // The file's vanishing would make the document unsaved on its own.
-        AppState::Thresholds thresholds = writingThresholds();
-        thresholds.fileCheckDelay = std::chrono::hours(1);
-        const auto state = makeState(thresholds);
-        state->openFile(path);
+        const auto [folder, path, state] = showNewFile(QStringLiteral("legacy.txt"), "\xCF\xF0\xE8\xE2\xE5\xF2");
         TestEditor editor(*state);
-        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
-        writeFile(folder, "in the way");
+        blockages[0].block(folder);
 
         const QString text = c.background ? bigText(QStringLiteral("mine")) : QStringLiteral("mine");
         editor.type(text);
         state->flushCore(c.background);
-        if (c.background) {
-            ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
-            EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
-        } else {
-            EXPECT_FALSE(state->notice());
-        }
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+        EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
         EXPECT_TRUE(state->isDirty());
         EXPECT_TRUE(state->activeTab()->isDirty());
         EXPECT_EQ(state->encodingName(), QStringLiteral("CP1251"));
         EXPECT_FALSE(state->activeTab()->encodingNoticeShown());
         EXPECT_EQ(editor.text(), text);
 
-        QFile::remove(folder);
-        ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        blockages[0].unblock(folder);
         state->flushCore(false);
         EXPECT_EQ(readFile(path), text.toUtf8());
         EXPECT_FALSE(state->isDirty());
         EXPECT_EQ(state->encodingName(), QStringLiteral("UTF-8"));
+        QDir(folder).removeRecursively();
+    }
+}
+
+// The test runs as a user whom permissions bind.
+TEST(AppStateAutosave, AFailedSaveIsSaidOnceUntilAWriteOfTheDocumentSucceeds)
+{
+    if (OtherUser::ranTestInChild())
+        return;
+    for (const FolderBlockage &c : blockages) {
+        SCOPED_TRACE(c.name);
+        const auto [folder, path, state] = showNewFile(QStringLiteral("doc.txt"), "on disk");
+        TestEditor editor(*state);
+        c.block(folder);
+
+        editor.type(QStringLiteral("one"));
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->notice().has_value(); }));
+        EXPECT_TRUE(state->notice()->startsWith(u"Не удалось сохранить: ")) << state->notice()->toStdString();
+        EXPECT_GT(state->notice()->size(), QStringLiteral("Не удалось сохранить: ").size()) << "the reason is named";
+        EXPECT_TRUE(state->isDirty());
+        EXPECT_EQ(editor.text(), QStringLiteral("one"));
+
+        state->clearNotice();
+        editor.type(QStringLiteral("two"));
+        TestEnvironment::spin(400); // past the autosave
+        EXPECT_FALSE(state->notice()) << state->notice()->toStdString();
+        EXPECT_TRUE(state->isDirty());
+
+        c.unblock(folder);
+        editor.type(QStringLiteral("three"));
+        ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isDirty(); }));
+        EXPECT_EQ(readFile(path), "three");
+
+        // A write succeeded in between: the next failure is said again, also
+        // that of the Save command before the autosave has run.
+        c.block(folder);
+        editor.type(QStringLiteral("four"));
+        EXPECT_FALSE(state->flushCore(false));
+        EXPECT_TRUE(state->notice().has_value());
+        EXPECT_TRUE(state->isDirty());
+        c.unblock(folder);
         QDir(folder).removeRecursively();
     }
 }

@@ -433,6 +433,15 @@ TEST(AppStateExternalChanges, AtTheEndATextThatCannotBeWrittenIsKeptAsACopy)
         const QString copy = keptIn + u'/' + copies[0];
         EXPECT_EQ(readFile(copy), "typed at the end");
         EXPECT_TRUE(log.contains(u"Mossvane: unsaved text kept in " + copy)) << log.toStdString();
+
+        // The next start says where the text went: the note by its title, a
+        // file elsewhere by its path; the start after it says nothing.
+        state.reset();
+        const QString told = c.noteTab ? u"Текст, не сохранённый при выходе, — в файле " + copy
+                                       : QStringLiteral("Текст, не сохранённый при выходе, — в заметке "
+                                                        "«typed at the end»");
+        EXPECT_EQ(makeState(slowAutosave())->notice(), told);
+        EXPECT_NE(makeState(slowAutosave())->notice(), told);
         QFile::remove(copy);
         QFile::remove(doomed);
     }

@@ -307,6 +307,69 @@ TEST(FindModel, AResultOvertakenBeforeItArrivesIsDropped)
     EXPECT_EQ(published, QList<QList<TextRange>> {ranges({{50, 1}})});
 }
 
+// Runaway backtracking at every "a": the search outruns the main thread's
+// bound long before it reaches the second "x".
+QString runawayText()
+{
+    return u'x' + QString(28, u'a') + u'x';
+}
+
+const QString runawayPattern = QStringLiteral("(a|aa)+c|x");
+
+FindModel::Limits shortMainThreadWork()
+{
+    FindModel::Limits limits;
+    limits.mainThreadWork = std::chrono::milliseconds(20);
+    return limits;
+}
+
+TEST(FindModel, ASearchThatOutrunsTheMainThreadsBoundGoesOnInTheBackground)
+{
+    TestTextView view(runawayText());
+    FindModel model(shortMainThreadWork());
+    QList<QList<TextRange>> published;
+    QObject::connect(&model, &FindModel::matchRangesChanged, [&] { published.append(model.matchRanges()); });
+    search(model, view, runawayPattern, {false, true});
+    EXPECT_TRUE(published.isEmpty()) << "part of the result was published";
+
+    ASSERT_TRUE(waitUntil([&] { return !published.isEmpty(); }, 60'000));
+    EXPECT_EQ(published, QList<QList<TextRange>> {ranges({{0, 1}, {29, 1}})});
+    EXPECT_EQ(model.counterText(), QStringLiteral("2"));
+    EXPECT_EQ(view.highlights, ranges({{0, 1}, {29, 1}}));
+}
+
+// Where the engine gives up altogether (its backtracking stack runs out on a
+// long run of letters), no count is the truth: the pattern is marked.
+TEST(FindModel, APatternTheEngineGivesUpOnIsMarkedWithoutACount)
+{
+    TestTextView view(QString(1'000'000, u'a'));
+    FindModel model;
+    search(model, view, QStringLiteral("(a|b)*c"), {false, true});
+    ASSERT_TRUE(waitUntil([&] { return model.isInvalid(); }, 60'000));
+    EXPECT_TRUE(model.matchRanges().isEmpty());
+    EXPECT_EQ(model.counterText(), QString());
+}
+
+TEST(FindModel, AReplaceAllThatCannotFinishReplacesNothingAndSaysSo)
+{
+    AppState::Thresholds thresholds = AppTestSupport::smallThresholds();
+    thresholds.find = shortMainThreadWork();
+    thresholds.noticeLifetime = std::chrono::seconds(30);
+    const auto state = AppTestSupport::makeState(thresholds);
+    TestEditor editor(*state);
+    editor.type(runawayText());
+    FindModel &model = state->findModel();
+    auto *view = dynamic_cast<TestTextView *>(model.textView());
+    ASSERT_TRUE(view);
+    search(model, *view, runawayPattern, {false, true});
+    model.setReplacement(QStringLiteral("y"));
+
+    model.replaceAll();
+    EXPECT_EQ(view->text, runawayText());
+    EXPECT_EQ(view->edits, 0);
+    EXPECT_EQ(state->notice(), QStringLiteral("Ничего не заменено: поиск по этому выражению не успел закончиться"));
+}
+
 TEST(FindModel, ShowTakesAShortSelectionAsTheQueryAndRequestsFocus)
 {
     const QString text = QString(200, u'ы');

@@ -39,7 +39,8 @@ TEST(HotKeyManager, AnIdentifierThatNamesNoCombinationGivesTheFirst)
     }
 }
 
-// Without an X server (offscreen) no combination can be had.
+// Without an X server (offscreen) no combination can be had, and none is
+// taken by anyone.
 TEST(QuickNoteHotKey, AFailedRegistrationTellsTheUserOnlyWhenAsked)
 {
     auto state = makeState();
@@ -48,5 +49,6 @@ TEST(QuickNoteHotKey, AFailedRegistrationTellsTheUserOnlyWhenAsked)
     EXPECT_FALSE(state->notice());
     registerQuickNoteHotKey(true);
     EXPECT_EQ(state->notice(),
-              QStringLiteral("Не удалось зарегистрировать хоткей Meta+Ctrl+Alt+V — комбинация занята системой"));
+              QStringLiteral("Не удалось зарегистрировать хоткей Meta+Ctrl+Alt+V — глобальные сочетания клавиш "
+                             "доступны только в сеансе X11"));
 }

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppState.h"
+#include "editor/Theme.h"
 #include "store/UnicodeText.h"
 #include "ui/QuickNoteController.h"
 
@@ -63,7 +64,7 @@ TEST_F(QuickNoteControllerTest, TypedTextAndEscapeGiveOneNoteNamedAfterItsFirstL
     EXPECT_LE((panel->geometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center())
                   .manhattanLength(),
               8);
-    EXPECT_TRUE(controller.textView()->showInvisibles());
+    EXPECT_FALSE(controller.textView()->showInvisibles()) << "the setting is off";
 
     typeText(controller.textView(), QStringLiteral("Список покупок\nмолоко "));
     Screenshots::save(*panel, QStringLiteral("quick-note-typed"));
@@ -76,6 +77,47 @@ TEST_F(QuickNoteControllerTest, TypedTextAndEscapeGiveOneNoteNamedAfterItsFirstL
     ASSERT_EQ(added, QStringList {QStringLiteral("Список покупок.txt")});
     EXPECT_EQ(readNote(added.first()), QStringLiteral("Список покупок\nмолоко ").toUtf8());
     EXPECT_EQ(state.store().notes().first().title, QStringLiteral("Список покупок"));
+}
+
+// The pixels between the first letter and the last one of the panel's
+// one-line text that are not the editor's background: the marks of blanks.
+int inkBetweenTheLetters(QuickNoteController &controller, const QString &name)
+{
+    PlainTextView *view = controller.textView();
+    const QImage image = Screenshots::save(*controller.panel(), name);
+    QTextCursor cursor(view->document());
+    cursor.setPosition(1);
+    const QRect first = view->cursorRect(cursor);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.movePosition(QTextCursor::Left);
+    const QRect last = view->cursorRect(cursor);
+    const QPoint origin = view->viewport()->mapTo(controller.panel(), QPoint(0, 0));
+    const QColor background = Theme::editorBackground.resolved();
+    int ink = 0;
+    for (int y = first.top(); y <= first.bottom(); ++y) {
+        for (int x = first.left() + 2; x < last.left() - 2; ++x)
+            ink += image.pixelColor(origin + QPoint(x, y)) != background ? 1 : 0;
+    }
+    return ink;
+}
+
+TEST_F(QuickNoteControllerTest, BlanksAreMarkedOnlyWhileTheSettingAsksForThem)
+{
+    controller.toggle();
+    typeText(controller.textView(), QStringLiteral("a    b"));
+    EXPECT_EQ(inkBetweenTheLetters(controller, QStringLiteral("quick-note-invisibles-off")), 0);
+    state.setShowInvisibles(true);
+    EXPECT_GT(inkBetweenTheLetters(controller, QStringLiteral("quick-note-invisibles-on")), 0);
+    state.setShowInvisibles(false);
+    EXPECT_EQ(inkBetweenTheLetters(controller, QStringLiteral("quick-note-invisibles-off-again")), 0);
+
+    // A panel opened while the setting is on marks them from the start.
+    state.setShowInvisibles(true);
+    controller.toggle();
+    controller.toggle();
+    typeText(controller.textView(), QStringLiteral("a    b"));
+    EXPECT_GT(inkBetweenTheLetters(controller, QStringLiteral("quick-note-invisibles-on-opening")), 0);
+    state.setShowInvisibles(false);
 }
 
 TEST_F(QuickNoteControllerTest, ABlankTextSavesNothingAndTheNextPanelStartsEmpty)

@@ -129,7 +129,7 @@ TEST(SettingsView, ChoosingAHotKeyStoresItAndRegistersItAtOnce)
     Q_EMIT hotKeys->activated(1);
     EXPECT_EQ(stored(QStringLiteral("quickNote.hotKey")), QStringLiteral("ctrl-opt-cmd-space"));
     EXPECT_EQ(state.notice(), QStringLiteral("Не удалось зарегистрировать хоткей ") + displays.at(1)
-                                  + QStringLiteral(" — комбинация занята системой"));
+                                  + QStringLiteral(" — глобальные сочетания клавиш доступны только в сеансе X11"));
 }
 
 TEST(SettingsView, TheFolderRowShowsTheFolderAndResetGoesBackToTheDefault)
