@@ -217,9 +217,9 @@ void AppState::assignLineEndings(const QString &endings)
     assign(m_lineEndings, endings, &AppState::lineEndingsChanged);
 }
 
-void AppState::setReadOnly(bool readOnly)
+void AppState::setReadOnly(ReadOnlyReason reason)
 {
-    assign(m_isReadOnly, readOnly, &AppState::isReadOnlyChanged);
+    assign(m_readOnlyReason, reason, &AppState::isReadOnlyChanged);
 }
 
 void AppState::setDirty(bool dirty)

@@ -33,7 +33,7 @@ std::unique_ptr<QWidget> makeWindow(QWidget *content, const QString &title, QSiz
 
 } // namespace
 
-MossvaneApp::MossvaneApp(const QStringList &files)
+MossvaneApp::MossvaneApp(const QStringList &files, const QStringList &refusedNames)
     : m_delegate(std::make_unique<AppDelegate>())
     , m_state(std::make_unique<AppState>())
 {
@@ -52,6 +52,9 @@ MossvaneApp::MossvaneApp(const QStringList &files)
     });
     QuickNote::setToggle([] { QuickNoteController::shared().toggle(); });
     m_delegate->openURLs(files);
+    if (!refusedNames.isEmpty())
+        m_state->showNotice(QApplication::translate("MossvaneApp", "Не удалось открыть %1: имя файла не в UTF-8")
+                                .arg(u'«' + refusedNames.join(QStringLiteral("», «")) + u'»'));
 }
 
 MossvaneApp::~MossvaneApp()

@@ -21,8 +21,9 @@ class QWidget;
 class MossvaneApp
 {
 public:
-    // `files` are opened as file tabs, in order, before the window shows.
-    explicit MossvaneApp(const QStringList &files = {});
+    // `files` are opened as file tabs, in order, before the window shows;
+    // a notice names the `refusedNames` that could not be opened.
+    explicit MossvaneApp(const QStringList &files = {}, const QStringList &refusedNames = {});
     ~MossvaneApp();
 
     MossvaneApp(const MossvaneApp &) = delete;

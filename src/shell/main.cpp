@@ -1,7 +1,8 @@
 #include "MossvaneApp.h"
 
-#include "platform/FilePath.h"
+#include "platform/CommandLine.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemLog.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -18,19 +19,20 @@ int main(int argc, char *argv[])
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [] { QCoreApplication::quit(); });
 
-    QStringList files;
-    for (const QString &argument : QApplication::arguments().mid(1))
-        files.append(FilePath::standardized(argument));
+    // The application has taken its own options out of argv by now.
+    const CommandLine::Files files = CommandLine::files(argc, argv);
+    for (const QString &name : files.refused)
+        SystemLog::write(u"Mossvane: not opened, the name is not UTF-8: " + name);
 
     // A program already running for this user takes the files and comes forward.
     SingleInstance instance;
-    if (instance.handOver(files))
+    if (instance.handOver(files.paths))
         return 0;
     instance.listen();
 
     // The state goes before `app`, so its write chain drains while the
     // application still exists.
-    MossvaneApp mossvane(files);
+    MossvaneApp mossvane(files.paths, files.refused);
     instance.onFilesHandedOver = [&mossvane](const QStringList &paths) { mossvane.takeHandedOverFiles(paths); };
     mossvane.show();
     return app.exec();

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include "app/SessionData.h"
@@ -299,3 +300,48 @@ TEST(AppStateTabs, OpeningAFifoShowsANoticeInsteadOfReading)
 }
 
 } // namespace
+
+TEST(AppStateTabs, ANoteOnlyOpenedAndClosedKeepsItsNameWhileAnEditedOneTakesItsTitle)
+{
+    // A folder of the user's own files made the notes folder.
+    writeNote(QStringLiteral("report-2026.txt"), "Quarterly numbers\nup 4 %", 20);
+    writeNote(QStringLiteral("memo.txt"), "Memo", 10);
+    {
+        const auto state = makeState();
+        TestEditor editor(*state);
+        for (const Note &note : state->store().notes())
+            state->openNote(note.id);
+        state->cycleTab(1);
+        ASSERT_EQ(state->activeTab()->title(), QStringLiteral("Memo"));
+        editor.type(QStringLiteral("Plan\nfor the week"));
+        state->cycleTab(1);
+        state->cycleTab(1);
+        state->terminate();
+    }
+    EXPECT_EQ(QDir(notesFolder()).entryList(QDir::Files),
+              (QStringList {QStringLiteral("Plan.txt"), QStringLiteral("report-2026.txt")}));
+
+    // Nor in a later run, which has not written it.
+    {
+        const auto state = makeState();
+        for (const Note &note : state->store().notes())
+            state->openNote(note.id);
+        state->terminate();
+    }
+    EXPECT_TRUE(QFile::exists(notesFolder() + u"/report-2026.txt"));
+}
+
+TEST(AppStateTabs, OpeningAFileRemovesTheStaleTemporariesBesideIt)
+{
+    const QString folder = TestEnvironment::scratch();
+    const QString file = FileFixtures::writeFile(folder + u"/report.txt", "report");
+    const QString stale = FileFixtures::writeFile(folder + u"/.mv-0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC.tmp", "half");
+    QFile aged(stale);
+    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+    aged.close();
+    const auto state = makeState();
+    state->openFile(file);
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_EQ(state->currentText(), QStringLiteral("report"));
+}
