@@ -115,6 +115,19 @@ TEST(AppStateSession, AnUnreadableRecordRestoresNothingAndIsKept)
     EXPECT_EQ(UserDefaults::object(sessionKey)->toByteArray(), record);
 }
 
+TEST(AppStateSession, ADamagedRecordOfAnotherTypeRestoresNothingAndTheOtherSettingsStand)
+{
+    writeNote(QStringLiteral("Only.txt"), "Only", 5);
+    UserDefaults::set(QStringLiteral("showMinimap"), false);
+    QFile settings(UserDefaults::filePath());
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write("session.v1=@Variant(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)\n");
+    settings.close();
+    const auto state = makeState();
+    EXPECT_EQ(tabTitles(*state), QStringList {QStringLiteral("Only")});
+    EXPECT_FALSE(state->showMinimap());
+}
+
 TEST(AppStateTabs, OpeningAgainActivatesTheExistingTab)
 {
     writeFiveNotes();
