@@ -119,8 +119,13 @@ BENCHMARK(Joiners_baseline)->Name("NormalizePasteWithEmoji/baseline_replaceCrlf"
 BENCHMARK(Joiners_normalize)->Name("NormalizePasteWithEmoji/normalize")->Unit(benchmark::kMillisecond);
 BENCHMARK(PageHtml_baseline)->Name("PasteHtmlPage/baseline_readOnMainThread")->Unit(benchmark::kMillisecond);
 BENCHMARK(PageHtml_paste)->Name("PasteHtmlPage/paste")->Unit(benchmark::kMillisecond);
-// One reading of the slow table takes seconds; a few iterations tell enough.
-// The paste runs first, while no reading is left over from the baseline.
-BENCHMARK(SlowHtml_paste)->Name("PasteSlowHtml/paste")->Unit(benchmark::kMillisecond)->Iterations(5);
+// One reading of the slow table takes seconds. The first paste waits its
+// whole budget for it; the pastes after it, while it still runs, take the
+// text content at once.
+BENCHMARK(SlowHtml_paste)->Name("PasteSlowHtml/paste")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(SlowHtml_paste)
+    ->Name("PasteSlowHtml/paste_whileTheFirstReadingRuns")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(SlowHtml_baseline)->Name("PasteSlowHtml/baseline_readOnMainThread")->Unit(benchmark::kMillisecond)->Iterations(1);
 

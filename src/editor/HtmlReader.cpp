@@ -59,13 +59,14 @@ QString HtmlReader::plainText(const QString &html)
     // with the process, and its result goes nowhere.
     std::thread([reading, busy = m_busy, html] {
         QString text = readWithoutBound(html);
+        // Free before the caller wakes, so that its next paste is read too.
+        busy->store(false);
         {
             const std::lock_guard lock(reading->mutex);
             reading->text = std::move(text);
             reading->done = true;
         }
         reading->finished.notify_all();
-        busy->store(false);
     }).detach();
     std::unique_lock lock(reading->mutex);
     if (reading->finished.wait_for(lock, m_budget, [&] { return reading->done; }))
