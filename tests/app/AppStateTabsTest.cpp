@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -344,17 +345,26 @@ TEST(AppStateTabs, ANoteOnlyOpenedAndClosedKeepsItsNameWhileAnEditedOneTakesItsT
     EXPECT_TRUE(QFile::exists(notesFolder() + u"/report-2026.txt"));
 }
 
-TEST(AppStateTabs, OpeningAFileRemovesTheStaleTemporariesBesideIt)
+TEST(AppStateTabs, StaleTemporariesGoFromTheDataFolderAtStartAndFromBesideAnOpenedFile)
 {
+    const auto leaveStale = [](const QString &folder) {
+        const QString path = FileFixtures::writeFile(folder + u"/.mv-0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC.tmp", "half");
+        QFile aged(path);
+        if (!aged.open(QIODevice::ReadWrite)
+            || !aged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime))
+            ADD_FAILURE() << "could not age " << path.toStdString();
+        return path;
+    };
+    // Where the text of a run that could not write it is kept at its end.
+    const QString kept = leaveStale(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     const QString folder = TestEnvironment::scratch();
     const QString file = FileFixtures::writeFile(folder + u"/report.txt", "report");
-    const QString stale = FileFixtures::writeFile(folder + u"/.mv-0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC.tmp", "half");
-    QFile aged(stale);
-    ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
-    aged.close();
+    const QString beside = leaveStale(folder);
+
     const auto state = makeState();
+    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(beside));
     state->openFile(file);
-    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_FALSE(QFile::exists(beside));
     EXPECT_EQ(state->currentText(), QStringLiteral("report"));
 }
