@@ -72,7 +72,7 @@ SingleInstance::SingleInstance(QString socketPath, QObject *parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::handOver(const QStringList &paths)
+bool SingleInstance::handOver(const CommandLine::Files &files)
 {
     if (m_folderRefusal)
         return false;
@@ -82,7 +82,7 @@ bool SingleInstance::handOver(const QStringList &paths)
         return false;
     QByteArray message;
     QDataStream out(&message, QIODevice::WriteOnly);
-    out << paths;
+    out << files.paths << files.refused;
     socket.write(message);
     if (!socket.waitForBytesWritten(answerTimeoutMs))
         return false;
@@ -124,12 +124,12 @@ void SingleInstance::receive(QLocalSocket *socket)
 {
     QDataStream stream(socket);
     stream.startTransaction();
-    QStringList paths;
-    stream >> paths;
+    CommandLine::Files files;
+    stream >> files.paths >> files.refused;
     if (!stream.commitTransaction())
         return;
     if (onFilesHandedOver)
-        onFilesHandedOver(paths);
+        onFilesHandedOver(files);
     socket->write(&accepted, 1);
     socket->disconnectFromServer();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandLine.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,17 +33,18 @@ public:
     explicit SingleInstance(QString socketPath = defaultSocketPath(), QObject *parent = nullptr);
     ~SingleInstance() override;
 
-    // Hands `paths` (absolute) to a running program of this user. True when
-    // one took them: this process has nothing more to do. False at once
-    // when the socket's folder was refused.
-    bool handOver(const QStringList &paths);
+    // Hands the files of this launch to a running program of this user,
+    // the names it refused too, so that its window says so. True when one
+    // took them: this process has nothing more to do. False at once when the
+    // socket's folder was refused.
+    bool handOver(const CommandLine::Files &files);
     // Takes over the socket for later launches; a socket file left by a
     // program that is gone is replaced. False when that is impossible, or
     // the socket's folder was refused (which the log then says).
     bool listen();
 
-    // Runs with the paths of each later launch, in the order given.
-    std::function<void(const QStringList &paths)> onFilesHandedOver;
+    // Runs with the files of each later launch, in the order given.
+    std::function<void(const CommandLine::Files &files)> onFilesHandedOver;
 
 private:
     void receive(QLocalSocket *socket);

@@ -26,14 +26,14 @@ int main(int argc, char *argv[])
 
     // A program already running for this user takes the files and comes forward.
     SingleInstance instance;
-    if (instance.handOver(files.paths))
+    if (instance.handOver(files))
         return 0;
     instance.listen();
 
     // The state goes before `app`, so its write chain drains while the
     // application still exists.
-    MossvaneApp mossvane(files.paths, files.refused);
-    instance.onFilesHandedOver = [&mossvane](const QStringList &paths) { mossvane.takeHandedOverFiles(paths); };
+    MossvaneApp mossvane(files);
+    instance.onFilesHandedOver = [&mossvane](const CommandLine::Files &later) { mossvane.takeHandedOverFiles(later); };
     mossvane.show();
     return app.exec();
 }

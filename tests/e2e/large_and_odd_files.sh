@@ -3,7 +3,7 @@
 # beside an ordinary file: the large file is not read, the odd name is
 # refused, both say so, the empty argument opens nothing, and a keystroke in
 # the ordinary file's tab reaches the disk within the autosave delay and a
-# second. Handed over later, the large file is refused again.
+# second. Handed over by later launches, both are refused again.
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -35,6 +35,11 @@ before=$(e2e_area "$window" "$banner")
 "$APP" "$files/huge.log"
 e2e_wait_until '[ "$(e2e_area "$window" "$banner")" != "$before" ]'
 e2e_screenshot too-large-notice "$window"
+
+# A later launch hands a refused name over too: the window names it.
+before=$(e2e_area "$window" "$banner")
+"$APP" "$odd"
+e2e_wait_until '[ "$(e2e_area "$window" "$banner")" != "$before" ]'
 
 for line in "Mossvane: not opened, larger than 67108864 bytes: $files/huge.log" \
             "Mossvane: not opened, the name is not UTF-8: $files/caf�.txt"; do

@@ -33,10 +33,11 @@ TEST(SingleInstance, ALaterLaunchHandsItsFilesToTheRunningOneInOrder)
     const QString socket = privateSocket();
     SingleInstance running(socket);
     ASSERT_TRUE(running.listen());
-    QList<QStringList> received;
-    running.onFilesHandedOver = [&received](const QStringList &paths) { received.append(paths); };
+    QList<CommandLine::Files> received;
+    running.onFilesHandedOver = [&received](const CommandLine::Files &files) { received.append(files); };
 
-    const QStringList files {QStringLiteral("/tmp/b.txt"), QStringLiteral("/tmp/заметка a.txt")};
+    const CommandLine::Files files {{QStringLiteral("/tmp/b.txt"), QStringLiteral("/tmp/заметка a.txt")},
+                                    {QStringLiteral("caf\uFFFD.txt")}};
     // The later launch is another process; here it runs beside the event
     // loop that serves the running one.
     std::future<bool> handedOver =
@@ -45,7 +46,9 @@ TEST(SingleInstance, ALaterLaunchHandsItsFilesToTheRunningOneInOrder)
         [&] { return handedOver.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000));
 
     EXPECT_TRUE(handedOver.get());
-    EXPECT_EQ(received, QList<QStringList> {files});
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.front().paths, files.paths);
+    EXPECT_EQ(received.front().refused, files.refused);
 }
 
 TEST(SingleInstance, WithNobodyRunningTheLaunchRunsAndReplacesAStaleSocket)
@@ -60,7 +63,7 @@ TEST(SingleInstance, WithNobodyRunningTheLaunchRunsAndReplacesAStaleSocket)
     stale.close();
 
     SingleInstance launch(socket);
-    EXPECT_FALSE(launch.handOver({QStringLiteral("/tmp/a.txt")}));
+    EXPECT_FALSE(launch.handOver({{QStringLiteral("/tmp/a.txt")}, {}}));
     EXPECT_TRUE(launch.listen());
 }
 
@@ -108,7 +111,7 @@ TEST(SingleInstance, TheSocketLivesOnlyInAFolderOfThisUsersAlone)
 
         // The program then runs without the hand-over and says so.
         SingleInstance instance(c.folder + QStringLiteral("/mossvane.socket"));
-        EXPECT_FALSE(instance.handOver({QStringLiteral("/tmp/a.txt")}));
+        EXPECT_FALSE(instance.handOver({{QStringLiteral("/tmp/a.txt")}, {}}));
         testing::internal::CaptureStderr();
         EXPECT_FALSE(instance.listen());
         const QString log = QString::fromStdString(testing::internal::GetCapturedStderr());
