@@ -7,8 +7,7 @@
 #include <memory>
 
 // Reads the text of pasted HTML with the toolkit's HTML reader, which can
-// take many seconds on some inputs (a table of a few kilobytes with large
-// spans took 14 s). The reader runs on a thread of its own; the caller waits
+// take seconds on some inputs (a table of 6.7 KB with large spans: 6.8 s). The reader runs on a thread of its own; the caller waits
 // at most its budget for it and otherwise takes the HTML's text content
 // (HtmlTextContent), as it also does while a reading that ran out of time is
 // still going on. At most one reading runs at a time, and what it reads can

@@ -1,5 +1,7 @@
 #include "SettingsFileGuard.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isLineBreak(char c)
