@@ -5,10 +5,12 @@
 #include "EditorTextView.h"
 
 #include "platform/UserDefaults.h"
+#include "store/StaleTemporaries.h"
 #include "store/UnicodeText.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QtConcurrent>
 
 namespace {
@@ -95,6 +97,8 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     };
     connect(m_store.get(), &NoteStore::notesChanged, this, &AppState::rememberActiveNote);
     connect(this, &AppState::activeTabIDChanged, this, &AppState::rememberActiveNote);
+    // The text a run kept here as it ended may have been cut off by a kill.
+    StaleTemporaries::removeIn(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     restoreSession();
     if (m_tabs.isEmpty()) {
         const Note note = m_store->notes().isEmpty() ? m_store->createNote(std::nullopt) : m_store->notes().first();
@@ -219,9 +223,9 @@ void AppState::assignLineEndings(const QString &endings)
     assign(m_lineEndings, endings, &AppState::lineEndingsChanged);
 }
 
-void AppState::setReadOnly(bool readOnly)
+void AppState::setReadOnly(ReadOnlyReason reason)
 {
-    assign(m_isReadOnly, readOnly, &AppState::isReadOnlyChanged);
+    assign(m_readOnlyReason, reason, &AppState::isReadOnlyChanged);
 }
 
 void AppState::setDirty(bool dirty)

@@ -74,6 +74,7 @@ public:
     {
         qint64 backgroundBytes = 524'288;     // loads and autosave writes of this size or more leave the main thread
         qint64 readOnlyBytes = 20'971'520;    // a larger document is read-only
+        qint64 openBytes = 67'108'864;        // a larger file is not opened: showing it would freeze the window
         std::chrono::milliseconds autosaveDelay {800};
         std::chrono::milliseconds statsDelay {300};
         std::chrono::milliseconds noticeLifetime {8000};
@@ -112,6 +113,14 @@ public:
     explicit AppState(const Thresholds &thresholds, QObject *parent = nullptr);
     ~AppState() override;
 
+    // Why the active document is read-only.
+    enum class ReadOnlyReason {
+        none,
+        large,          // above the read-only size
+        unreadable,     // its file is there but could not be read
+        tooLargeToOpen, // above the size that is opened at all: nothing was read
+    };
+
     // The state of the process: the latest one made, while it lives.
     static AppState *shared();
 
@@ -136,7 +145,8 @@ public:
     QString currentText() const { return m_currentText; }
     QString encodingName() const { return m_encodingName; }
     QString lineEndings() const { return m_lineEndings; }
-    bool isReadOnly() const { return m_isReadOnly; }
+    bool isReadOnly() const { return m_readOnlyReason != ReadOnlyReason::none; }
+    ReadOnlyReason readOnlyReason() const { return m_readOnlyReason; }
     bool isDirty() const { return m_isDirty; }
     bool showInvisibles() const { return m_showInvisibles; }
     TextStats stats() const { return m_stats; }
@@ -273,6 +283,9 @@ private:
     void apply(const TextFileReader::Result &result);
     void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
     void startBackgroundLoad(const QString &path);
+    bool isTooLargeToOpen(qint64 size) const;
+    // Says so in a notice and the log; the caller reads nothing.
+    void refuseTooLargeToOpen(const QString &path);
     void watchActiveFile(const QString &path);
     void scheduleExternalFileCheck();
     void externalFileCheck();
@@ -304,7 +317,8 @@ private:
     void setCurrentText(const QString &text);
     void setEncodingName(const QString &name);
     void assignLineEndings(const QString &endings);
-    void setReadOnly(bool readOnly);
+    // Notifies `isReadOnlyChanged` when the reason changes.
+    void setReadOnly(ReadOnlyReason reason);
     void setDirty(bool dirty);
     void setStats(const TextStats &stats);
     void setLoading(bool loading);
@@ -329,7 +343,7 @@ private:
     QString m_currentText;
     QString m_encodingName = QStringLiteral("UTF-8");
     QString m_lineEndings = QStringLiteral("LF");
-    bool m_isReadOnly = false;
+    ReadOnlyReason m_readOnlyReason = ReadOnlyReason::none;
     bool m_isDirty = false;
     bool m_showInvisibles = false;
     TextStats m_stats;

@@ -314,7 +314,7 @@ void AppState::setLineEndings(const QString &value)
     // and a read-only document is never rewritten: that would write a file
     // the user cannot edit, or put U+FFFD for good in place of bytes that
     // did not decode.
-    if (m_isLoading || m_isReadOnly)
+    if (m_isLoading || isReadOnly())
         return;
     assignLineEndings(value);
     setDirty(true);

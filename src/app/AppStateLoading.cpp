@@ -2,6 +2,8 @@
 
 #include "DocumentReader.h"
 
+#include "platform/SystemLog.h"
+
 #include <QFileInfo>
 #include <QtConcurrent>
 
@@ -13,7 +15,7 @@ void AppState::loadCurrent()
     setLoading(false);
     const EditorTab *tab = activeTab();
     if (!tab) {
-        setReadOnly(false);
+        setReadOnly(ReadOnlyReason::none);
         apply(DocumentReader::emptyResult());
         return;
     }
@@ -38,7 +40,16 @@ void AppState::loadCurrent()
         path = note->url;
         size = note->byteSize;
     }
-    setReadOnly(size > d->m_thresholds.readOnlyBytes);
+    if (isTooLargeToOpen(size)) {
+        // Nothing is read, watched or ever written over it.
+        d->m_activeFileWatcher.reset();
+        apply(DocumentReader::emptyResult());
+        d->m_documentUnread = true;
+        setReadOnly(ReadOnlyReason::tooLargeToOpen);
+        refuseTooLargeToOpen(path);
+        return;
+    }
+    setReadOnly(size > d->m_thresholds.readOnlyBytes ? ReadOnlyReason::large : ReadOnlyReason::none);
     setSyntaxLanguage(tab->languageOverride().value_or(Languages::detect(path)));
     d->m_activeFileWatcher.reset();
     if (source.kind() == TabSource::Kind::file)
@@ -92,9 +103,23 @@ void AppState::applyLoaded(const DocumentReader::Loaded &loaded, const QString &
     if (loaded.failure) {
         // Read-only until it is read again: an edit of the empty view must
         // never replace the text nobody could read.
-        setReadOnly(true);
+        setReadOnly(ReadOnlyReason::unreadable);
         showNotice(tr("Не удалось прочитать «%1»: %2").arg(QFileInfo(path).fileName(), *loaded.failure));
     }
+}
+
+bool AppState::isTooLargeToOpen(qint64 size) const
+{
+    return size > d->m_thresholds.openBytes;
+}
+
+void AppState::refuseTooLargeToOpen(const QString &path)
+{
+    SystemLog::write(u"Mossvane: not opened, larger than " + QString::number(d->m_thresholds.openBytes) +
+                     u" bytes: " + path);
+    showNotice(tr("«%1» не открыт: файлы больше %2 МБ слишком велики, чтобы их открыть")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(d->m_thresholds.openBytes / (1024 * 1024)));
 }
 
 void AppState::apply(const TextFileReader::Result &result)

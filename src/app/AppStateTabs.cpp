@@ -5,6 +5,7 @@
 #include "platform/Bookmark.h"
 #include "platform/FilePath.h"
 #include "platform/UserDefaults.h"
+#include "store/StaleTemporaries.h"
 #include "store/UnicodeText.h"
 
 #include <QDir>
@@ -116,6 +117,11 @@ void AppState::openFile(const QString &url)
         showNotice(tr("Не удалось открыть «%1»: это не обычный файл").arg(QFileInfo(path).fileName()));
         return;
     }
+    if (isTooLargeToOpen(DocumentReader::sizeOf(path).value_or(0))) {
+        refuseTooLargeToOpen(path);
+        return;
+    }
+    StaleTemporaries::removeIn(QFileInfo(path).absolutePath());
     EditorTab *tab = makeTab(source, QFileInfo(path).fileName());
     appendTab(tab);
     activateTab(tab->id());
@@ -358,8 +364,10 @@ void AppState::restoreSession()
         } else if (entry.bookmark) {
             // Only regular files come back: a FIFO or a device would block the reader.
             const auto path = Bookmark::resolve(*entry.bookmark);
-            if (path && DocumentReader::isRegularFile(*path))
+            if (path && DocumentReader::isRegularFile(*path)) {
                 tab = makeTab(TabSource::file(FilePath::standardized(*path)), QFileInfo(*path).fileName());
+                StaleTemporaries::removeIn(QFileInfo(*path).absolutePath());
+            }
         }
         if (tab) {
             appendTab(tab);

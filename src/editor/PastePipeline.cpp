@@ -1,10 +1,10 @@
 #include "PastePipeline.h"
 
+#include "HtmlReader.h"
 #include "RtfReader.h"
 
 #include <QMimeData>
 #include <QTextBoundaryFinder>
-#include <QTextDocumentFragment>
 #include <QUrl>
 
 #include <unicode/uchar.h>
@@ -170,11 +170,7 @@ std::optional<QString> richSourceText(const QMimeData &data)
             return text;
     }
     if (data.hasHtml()) {
-        // Pictures come out as object replacement characters; only the
-        // characters of the text are pasted.
-        QString text = QTextDocumentFragment::fromHtml(data.html()).toPlainText();
-        text.remove(QChar::ObjectReplacementCharacter);
-        if (!text.isEmpty())
+        if (QString text = HtmlReader::shared().plainText(data.html()); !text.isEmpty())
             return text;
     }
     return std::nullopt;

@@ -1,19 +1,65 @@
 #include "UserDefaults.h"
 
+#include "SettingsFileGuard.h"
+#include "SystemLog.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QSaveFile>
 #include <QSettings>
 
 #include <cmath>
 
 namespace {
 
-// A fresh QSettings per call is cheap (Qt caches the parsed file) and picks up
-// a changed settings path, which tests rely on.
-QSettings settings()
+QSettings openSettings()
 {
     // The native format is an INI file on Linux, named ".conf" as Qt
     // programs here name theirs; QSettings::IniFormat would name it ".ini".
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Mossvane"),
                      QStringLiteral("Mossvane"));
+}
+
+// Takes the values the program never writes out of the file before the
+// settings reader decodes any of it; once for each version of the file.
+void guardFile(const QString &path)
+{
+    static QMutex mutex;
+    static QString checkedPath;
+    static qint64 checkedSize = -1;
+    static QDateTime checkedAt;
+    const QMutexLocker lock(&mutex);
+    QFileInfo info(path);
+    if (!info.exists() || (path == checkedPath && info.size() == checkedSize && info.lastModified() == checkedAt))
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const SettingsFileGuard::Result guarded = SettingsFileGuard::withoutForeignValues(file.readAll());
+    file.close();
+    if (!guarded.refusedKeys.isEmpty()) {
+        QSaveFile out(path);
+        if (out.open(QIODevice::WriteOnly) && out.write(guarded.text) == guarded.text.size() && out.commit()) {
+            for (const QByteArray &key : guarded.refusedKeys)
+                SystemLog::write(u"Mossvane: settings value dropped, it is not one the program writes: " +
+                                 QString::fromUtf8(key));
+        }
+        info.refresh();
+    }
+    checkedPath = path;
+    checkedSize = info.size();
+    checkedAt = info.lastModified();
+}
+
+// A fresh QSettings per call is cheap (Qt caches the parsed file) and picks up
+// a changed settings path, which tests rely on.
+QSettings settings()
+{
+    // Made only to learn the path: the reader decodes values on first use.
+    guardFile(openSettings().fileName());
+    return openSettings();
 }
 
 std::optional<bool> boolFromText(const QString &text)
@@ -104,7 +150,7 @@ double number(const QString &key)
 
 QString filePath()
 {
-    return settings().fileName();
+    return openSettings().fileName();
 }
 
 } // namespace UserDefaults

@@ -33,7 +33,7 @@ std::unique_ptr<QWidget> makeWindow(QWidget *content, const QString &title, QSiz
 
 } // namespace
 
-MossvaneApp::MossvaneApp(const QStringList &files)
+MossvaneApp::MossvaneApp(const CommandLine::Files &files)
     : m_delegate(std::make_unique<AppDelegate>())
     , m_state(std::make_unique<AppState>())
 {
@@ -51,7 +51,7 @@ MossvaneApp::MossvaneApp(const QStringList &files)
         return SaveAsDialog::run(request, m_mainWindow.get());
     });
     QuickNote::setToggle([] { QuickNoteController::shared().toggle(); });
-    m_delegate->openURLs(files);
+    open(files);
 }
 
 MossvaneApp::~MossvaneApp()
@@ -101,8 +101,16 @@ void MossvaneApp::openWindow(const QString &id)
     (*window)->activateWindow();
 }
 
-void MossvaneApp::takeHandedOverFiles(const QStringList &files)
+void MossvaneApp::takeHandedOverFiles(const CommandLine::Files &files)
 {
-    m_delegate->openURLs(files);
+    open(files);
     m_mainWindow->bringToFront();
+}
+
+void MossvaneApp::open(const CommandLine::Files &files)
+{
+    m_delegate->openURLs(files.paths);
+    if (!files.refused.isEmpty())
+        m_state->showNotice(QApplication::translate("MossvaneApp", "Не удалось открыть %1: имя файла не в UTF-8")
+                                .arg(u'«' + files.refused.join(QStringLiteral("», «")) + u'»'));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CommandLine.h"
+
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
@@ -21,8 +23,9 @@ class QWidget;
 class MossvaneApp
 {
 public:
-    // `files` are opened as file tabs, in order, before the window shows.
-    explicit MossvaneApp(const QStringList &files = {});
+    // The files are opened as tabs, in order, before the window shows; a
+    // notice names those refused.
+    explicit MossvaneApp(const CommandLine::Files &files = {});
     ~MossvaneApp();
 
     MossvaneApp(const MossvaneApp &) = delete;
@@ -42,9 +45,11 @@ public:
     // brings the one already open forward.
     void openWindow(const QString &id);
     // Files of a later launch: opened as tabs, and the window comes forward.
-    void takeHandedOverFiles(const QStringList &files);
+    void takeHandedOverFiles(const CommandLine::Files &files);
 
 private:
+    void open(const CommandLine::Files &files);
+
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<AppState> m_state;
     std::unique_ptr<MainWindow> m_mainWindow;

@@ -1,8 +1,9 @@
 #include "MossvaneApp.h"
 #include "ToolkitTranslations.h"
 
-#include "platform/FilePath.h"
+#include "platform/CommandLine.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemLog.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -20,9 +21,10 @@ int main(int argc, char *argv[])
     TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::received, &app, [] { QCoreApplication::quit(); });
 
-    QStringList files;
-    for (const QString &argument : QApplication::arguments().mid(1))
-        files.append(FilePath::standardized(argument));
+    // The application has taken its own options out of argv by now.
+    const CommandLine::Files files = CommandLine::files(argc, argv);
+    for (const QString &name : files.refused)
+        SystemLog::write(u"Mossvane: not opened, the name is not UTF-8: " + name);
 
     // A program already running for this user takes the files and comes forward.
     SingleInstance instance;
@@ -33,7 +35,7 @@ int main(int argc, char *argv[])
     // The state goes before `app`, so its write chain drains while the
     // application still exists.
     MossvaneApp mossvane(files);
-    instance.onFilesHandedOver = [&mossvane](const QStringList &paths) { mossvane.takeHandedOverFiles(paths); };
+    instance.onFilesHandedOver = [&mossvane](const CommandLine::Files &later) { mossvane.takeHandedOverFiles(later); };
     mossvane.show();
     return app.exec();
 }

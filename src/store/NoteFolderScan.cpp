@@ -1,6 +1,7 @@
 #include "NoteFolderScan.h"
 
 #include "NoteNaming.h"
+#include "StaleTemporaries.h"
 
 #include <QFile>
 
@@ -83,8 +84,11 @@ Outcome listFolder(int descriptor, const QString &prefix, const std::optional<QS
         const dirent *entry = ::readdir(directory);
         if (!entry)
             break;
-        if (entry->d_name[0] == '.')
+        if (entry->d_name[0] == '.') {
+            StaleTemporaries::removeIfStale(::dirfd(directory), entry->d_name,
+                                            prefix + QFile::decodeName(entry->d_name));
             continue;
+        }
         const Kind kind = classify(::dirfd(directory), *entry, !folder, status);
         if (kind != Kind::other && !QByteArrayView(entry->d_name).isValidUtf8()) {
             listing.undecodablePaths.append(prefix + QString::fromUtf8(entry->d_name));

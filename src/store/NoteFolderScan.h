@@ -17,6 +17,7 @@
 // be neither opened, written nor told apart again. Only regular files, also
 // when reached through a symbolic link, are notes, so a FIFO, socket or
 // device is never opened; only real folders (not links) are subfolders.
+// The writer's stale temporaries met on the way are removed.
 namespace NoteFolderScan {
 
 struct File

@@ -295,6 +295,7 @@ void NoteStore::refreshMetadata(const QUuid &id, const QString &text, bool crlf)
     Q_EMIT notesChanged();
     NoteOrder::sortNewestFirst(m_notes);
     Q_EMIT notesChanged();
+    m_written.insert(id);
     scheduleRename(id);
 }
 
@@ -348,7 +349,7 @@ void NoteStore::renameIfNeeded(const QUuid &id)
     awaitWritesOf(id);
     cancelRename(id);
     const qsizetype index = indexOfNote(id);
-    if (index < 0)
+    if (index < 0 || !m_written.contains(id))
         return;
     Note &note = m_notes[index];
     const QString desired = sanitizeFilename(note.title);

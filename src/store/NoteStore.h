@@ -99,7 +99,9 @@ public:
     // for the rename delay.
     void refreshMetadata(const QUuid &id, const QString &text, bool crlf = false);
     // Renames the note's file after its title now, when its name does not
-    // already follow the title (a " 2"-style number at its end allowed).
+    // already follow the title (a " 2"-style number at its end allowed) and
+    // the program wrote its text in this run: a file nobody edited keeps the
+    // name its owner gave it.
     void renameIfNeeded(const QUuid &id);
     // Writes `text` beside the note as "<name> (conflict yyyy-MM-dd HH-mm)",
     // or into the root when the note's folder is gone, and lists it; the
@@ -195,6 +197,8 @@ private:
     QTimer m_syncDeadline;
     Delays m_delays;
     QHash<QUuid, QTimer *> m_renameTasks;
+    // The notes whose text the program wrote in this run.
+    QSet<QUuid> m_written;
     // The pending content search waits in m_searchTask with its needle and
     // the notes as they were when the query changed; m_searchRun is the pass
     // running off the main thread.

@@ -165,6 +165,7 @@ void ContentView::refreshParts()
     // The find bar shows and hides itself with its model.
     m_findDivider->setVisible(m_app.findModel().isVisible());
     const bool readOnly = m_app.isReadOnly();
+    m_readOnlyBanner->setReason(m_app.readOnlyReason());
     m_readOnlyBanner->setVisible(readOnly);
     m_readOnlyDivider->setVisible(readOnly);
     const std::optional<QString> notice = m_app.notice();

@@ -2,12 +2,17 @@
 
 #include "BannerRow.h"
 
-// Shown while the document is too large to edit: the lock symbol and
-// "Файл больше 20 МБ — открыт только для чтения" on the panel colour.
+#include "app/AppState.h"
+
+// Shown while the document is read-only: the lock symbol and why, on the
+// panel colour ("Файл больше 20 МБ — открыт только для чтения" for a large
+// one).
 class ReadOnlyBanner : public BannerRow
 {
     Q_OBJECT
 
 public:
     explicit ReadOnlyBanner(QWidget *parent = nullptr);
+
+    void setReason(AppState::ReadOnlyReason reason);
 };

@@ -235,4 +235,53 @@ TEST(AppStateLoading, AFileReadAgainAfterAFailedReadIsEditableAgain)
     EXPECT_EQ(state->currentText(), QStringLiteral("later"));
 }
 
+// Sparse files: nothing of them may be read, so they cost no disk and no time.
+QString writeSparse(const QString &path, qint64 size)
+{
+    FileFixtures::writeFile(path, "");
+    QFile(path).resize(size);
+    return path;
+}
+
+TEST(AppStateLoading, AFileAboveTheOpeningSizeIsNotOpenedAndSaysSo)
+{
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.openBytes = AppState::Thresholds().openBytes;
+    const auto state = makeState(thresholds);
+    const QStringList before = tabTitles(*state);
+    const qint64 generation = state->loadGeneration();
+
+    state->openFile(writeSparse(TestEnvironment::scratch() + u"/huge.log", thresholds.openBytes + 1));
+    EXPECT_EQ(tabTitles(*state), before);
+    EXPECT_EQ(state->loadGeneration(), generation) << "the active document was left alone";
+    EXPECT_EQ(state->notice(), QStringLiteral("«huge.log» не открыт: файлы больше 64 МБ слишком велики, чтобы их открыть"));
+}
+
+TEST(AppStateLoading, ANoteAboveTheOpeningSizeShowsNothingAndIsNeverWrittenOver)
+{
+    // One that opens read-only at the very bound, one that is not read.
+    AppState::Thresholds thresholds = smallThresholds();
+    thresholds.openBytes = 256;
+    const QString atBound = writeNote(QStringLiteral("Bound.txt"), QByteArray(256, 'b'), 10);
+    const QString above = writeSparse(writeNote(QStringLiteral("Huge.txt"), ""), 257);
+    const auto state = makeState(thresholds);
+    TestEditor editor(*state);
+    ASSERT_EQ(state->store().note(*state->selectedNoteID())->url, above);
+    EXPECT_EQ(state->readOnlyReason(), AppState::ReadOnlyReason::tooLargeToOpen);
+    EXPECT_EQ(state->currentText(), QString());
+    ASSERT_TRUE(state->notice());
+    EXPECT_TRUE(state->notice()->startsWith(u"«Huge.txt» не открыт")) << state->notice()->toStdString();
+    editor.type(QStringLiteral("typed"));
+    EXPECT_TRUE(state->flushCore(false));
+
+    state->openNote(state->store().noteAt(atBound)->id);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    EXPECT_EQ(state->readOnlyReason(), AppState::ReadOnlyReason::large);
+    EXPECT_EQ(state->currentText().size(), 256);
+
+    // Closing its tab neither trashes nor renames it.
+    state->closeTab(state->tabs().first()->id());
+    EXPECT_EQ(FileFixtures::readFile(above), QByteArray(257, '\0'));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include "app/SessionData.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,19 @@ TEST(AppStateSession, AnUnreadableRecordRestoresNothingAndIsKept)
     const auto state = makeState();
     EXPECT_EQ(tabTitles(*state), QStringList {QStringLiteral("Only")});
     EXPECT_EQ(UserDefaults::object(sessionKey)->toByteArray(), record);
+}
+
+TEST(AppStateSession, ADamagedRecordOfAnotherTypeRestoresNothingAndTheOtherSettingsStand)
+{
+    writeNote(QStringLiteral("Only.txt"), "Only", 5);
+    UserDefaults::set(QStringLiteral("showMinimap"), false);
+    QFile settings(UserDefaults::filePath());
+    ASSERT_TRUE(settings.open(QIODevice::Append));
+    settings.write("session.v1=@Variant(\\0\\0\\0\\t\\0\\x7f\\xff\\xff\\xff)\n");
+    settings.close();
+    const auto state = makeState();
+    EXPECT_EQ(tabTitles(*state), QStringList {QStringLiteral("Only")});
+    EXPECT_FALSE(state->showMinimap());
 }
 
 TEST(AppStateTabs, OpeningAgainActivatesTheExistingTab)
@@ -299,3 +314,57 @@ TEST(AppStateTabs, OpeningAFifoShowsANoticeInsteadOfReading)
 }
 
 } // namespace
+
+TEST(AppStateTabs, ANoteOnlyOpenedAndClosedKeepsItsNameWhileAnEditedOneTakesItsTitle)
+{
+    // A folder of the user's own files made the notes folder.
+    writeNote(QStringLiteral("report-2026.txt"), "Quarterly numbers\nup 4 %", 20);
+    writeNote(QStringLiteral("memo.txt"), "Memo", 10);
+    {
+        const auto state = makeState();
+        TestEditor editor(*state);
+        for (const Note &note : state->store().notes())
+            state->openNote(note.id);
+        state->cycleTab(1);
+        ASSERT_EQ(state->activeTab()->title(), QStringLiteral("Memo"));
+        editor.type(QStringLiteral("Plan\nfor the week"));
+        state->cycleTab(1);
+        state->cycleTab(1);
+        state->terminate();
+    }
+    EXPECT_EQ(QDir(notesFolder()).entryList(QDir::Files),
+              (QStringList {QStringLiteral("Plan.txt"), QStringLiteral("report-2026.txt")}));
+
+    // Nor in a later run, which has not written it.
+    {
+        const auto state = makeState();
+        for (const Note &note : state->store().notes())
+            state->openNote(note.id);
+        state->terminate();
+    }
+    EXPECT_TRUE(QFile::exists(notesFolder() + u"/report-2026.txt"));
+}
+
+TEST(AppStateTabs, StaleTemporariesGoFromTheDataFolderAtStartAndFromBesideAnOpenedFile)
+{
+    const auto leaveStale = [](const QString &folder) {
+        const QString path = FileFixtures::writeFile(folder + u"/.mv-0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC.tmp", "half");
+        QFile aged(path);
+        if (!aged.open(QIODevice::ReadWrite)
+            || !aged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime))
+            ADD_FAILURE() << "could not age " << path.toStdString();
+        return path;
+    };
+    // Where the text of a run that could not write it is kept at its end.
+    const QString kept = leaveStale(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString folder = TestEnvironment::scratch();
+    const QString file = FileFixtures::writeFile(folder + u"/report.txt", "report");
+    const QString beside = leaveStale(folder);
+
+    const auto state = makeState();
+    EXPECT_FALSE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(beside));
+    state->openFile(file);
+    EXPECT_FALSE(QFile::exists(beside));
+    EXPECT_EQ(state->currentText(), QStringLiteral("report"));
+}

@@ -1,3 +1,5 @@
+#include "editor/HtmlReader.h"
+#include "editor/HtmlTextContent.h"
 #include "editor/PastePipeline.h"
 #include "editor/RtfReader.h"
 #include "support/FileFixtures.h"
@@ -113,6 +115,58 @@ TEST(PastePipeline, HtmlGivesItsTextWithoutTitleStyleOrPictures)
     data.setHtml(QString::fromUtf8(fixture("page.html")));
     EXPECT_EQ(PastePipeline::plainString(data, std::nullopt), QStringLiteral("Первый абзац\n«Второй» — жирный\nперенос"));
     EXPECT_EQ(PastePipeline::plainString(data, everyCleanup), QStringLiteral("Первый абзац\n\"Второй\" - жирный\nперенос"));
+}
+
+TEST(PastePipeline, HtmlTheReaderTakesSecondsOverGivesItsTextContentWithinTheBudget)
+{
+    // A table of 6.7 KB with large spans: the toolkit reads it in seconds.
+    const QString slow = QString::fromUtf8(fixture("slow-table.html"));
+    HtmlReader reader;
+    const QString text = reader.plainText(slow);
+    EXPECT_EQ(text, HtmlTextContent::of(slow));
+    EXPECT_TRUE(text.startsWith(u"cell 0.0\ncell 0.1\ncell 0.2\ncell 0.3\ncell 1.0\n")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.endsWith(u"cell 34.3"));
+    // While that reading goes on, the next paste does not queue behind it.
+    EXPECT_EQ(reader.plainText(QStringLiteral("<p>next&hellip;</p>")), QStringLiteral("next\u2026"));
+
+    // A reader with time to spare gives the toolkit's reading.
+    HtmlReader unhurried(std::chrono::seconds(30));
+    EXPECT_EQ(unhurried.plainText(QString::fromUtf8(fixture("page.html"))),
+              QStringLiteral("Первый абзац\n«Второй» — жирный\nперенос"));
+}
+
+TEST(PastePipeline, PastedHtmlNeverMakesTheReaderLoadAFile)
+{
+    // Read as a style sheet, /dev/zero would never end.
+    const QString html = QStringLiteral("<html><head><link rel=\"stylesheet\" href=\"/dev/zero\"></head>"
+                                        "<body><p>kept<img src=\"/dev/zero\"></p></body></html>");
+    EXPECT_EQ(HtmlReader::readWithoutBound(html), QStringLiteral("kept"));
+}
+
+TEST(PastePipeline, TheTextContentOfHtmlReadsLikeTheToolkitsReading)
+{
+    const struct
+    {
+        const char *name;
+        QString html;
+        QString expected;
+    } cases[] = {
+        {"a page", QString::fromUtf8(fixture("page.html")), QStringLiteral("Первый абзац\n«Второй» — жирный\nперенос")},
+        {"white space", QStringLiteral("  <div>a \n\t b</div>  <div> c </div>"), QStringLiteral("a b\nc")},
+        {"preformatted", QStringLiteral("<p>x</p><pre>  if (a)\n\treturn;</pre>"), QStringLiteral("x\n  if (a)\n\treturn;")},
+        {"references", QStringLiteral("&lt;a&gt; &amp; &#1046;&#x416; &unknown; & AT&T;"),
+         QStringLiteral("<a> & ЖЖ &unknown; & AT&T;")},
+        {"comments, scripts and styles", QStringLiteral("a<!-- <p>hidden</p> --><script>if (a < b) x();</script>"
+                                                        "<STYLE>p {}</STYLE>b"),
+         QStringLiteral("ab")},
+        {"attributes holding >", QStringLiteral("<a title=\"1 > 0\" href='x'>link</a>"), QStringLiteral("link")},
+        {"a lone <", QStringLiteral("1 < 2 <3"), QStringLiteral("1 < 2 <3")},
+        {"line breaks", QStringLiteral("a<br>b<br/><br>c<li>d</li><li>e"), QStringLiteral("a\nb\n\nc\nd\ne")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HtmlTextContent::of(c.html), c.expected);
+    }
 }
 
 TEST(PastePipeline, BrokenRtfFallsThroughToHtmlThenToTheUrl)

@@ -30,7 +30,7 @@ TEST(MossvaneApp, FilesOpenAsTabsInOrderAndTerminationStoresThem)
     const QString folder = TestEnvironment::scratch();
     const QString first = FileFixtures::writeFile(folder + QStringLiteral("/first.txt"), "1\n");
     const QString second = FileFixtures::writeFile(folder + QStringLiteral("/second.txt"), "2\n");
-    MossvaneApp app({first, second});
+    MossvaneApp app({{first, second}, {}});
 
     const QList<EditorTab *> files = app.state().fileTabs();
     ASSERT_EQ(files.size(), 2);
@@ -45,6 +45,17 @@ TEST(MossvaneApp, FilesOpenAsTabsInOrderAndTerminationStoresThem)
     const qsizetype firstAt = session.indexOf(first.toUtf8().toBase64());
     EXPECT_GE(firstAt, 0);
     EXPECT_GT(session.indexOf(second.toUtf8().toBase64()), firstAt);
+}
+
+TEST(MossvaneApp, NamesThatAreNotUtf8AreNamedInANoticeAtStartAndWhenHandedOver)
+{
+    MossvaneApp app({{}, {QStringLiteral("/tmp/caf\uFFFD.txt")}});
+    EXPECT_EQ(app.state().notice(), QStringLiteral("Не удалось открыть «/tmp/caf\uFFFD.txt»: имя файла не в UTF-8"));
+    const qsizetype tabs = app.state().tabs().size();
+
+    app.takeHandedOverFiles({{}, {QStringLiteral("a\uFFFD"), QStringLiteral("b\uFFFD")}});
+    EXPECT_EQ(app.state().notice(), QStringLiteral("Не удалось открыть «a\uFFFD», «b\uFFFD»: имя файла не в UTF-8"));
+    EXPECT_EQ(app.state().tabs().size(), tabs);
 }
 
 TEST(MossvaneApp, AWindowOpenedTwiceIsTheSameWindow)

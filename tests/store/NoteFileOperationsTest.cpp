@@ -119,6 +119,8 @@ TEST(NoteFileOperations, RenamingFollowsTheNumberAndSpellingRules)
         SCOPED_TRACE(c.file.toStdString());
         const std::optional<Note> note = noteNamed(store, c.file);
         ASSERT_TRUE(note);
+        // Written by the program in this run, so that it may be renamed.
+        ASSERT_EQ(store.save(c.text, note->id), std::nullopt);
         store.renameIfNeeded(note->id);
         EXPECT_EQ(fileName(store.note(note->id)), c.expected);
         EXPECT_EQ(readFile(notesFolder() + u'/' + c.expected), c.text.toUtf8());
@@ -130,6 +132,7 @@ TEST(NoteFileOperations, ARenameThatCannotMoveTheFileIsLoggedAndChangesNothing)
 {
     writeNote(QStringLiteral("Work/Untitled.txt"), "Plan");
     NoteStore store;
+    ASSERT_EQ(store.save(QStringLiteral("Plan"), store.notes().at(0).id), std::nullopt);
     const Note note = store.notes().at(0);
     ASSERT_TRUE(QDir(notesFolder()).rename(QStringLiteral("Work"), QStringLiteral("Moved")));
 

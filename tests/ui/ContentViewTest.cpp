@@ -17,9 +17,12 @@
 #include "app/AppTestSupport.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
+#include "support/FileFixtures.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QSplitter>
 #include <QTest>
@@ -148,6 +151,27 @@ TEST_F(ContentViewTest, FindBarReadOnlyAndNoticeBannersStackInOrderEachWithItsDi
     EXPECT_EQ(visibleParts(), (QStringList {QStringLiteral("tabs"), QStringLiteral("—"), QStringLiteral("read-only"),
                                             QStringLiteral("—"), QStringLiteral("editor"), QStringLiteral("—"),
                                             QStringLiteral("status")}));
+}
+
+TEST_F(ContentViewTest, TheReadOnlyBannerSaysWhyTheDocumentIsReadOnly)
+{
+    start();
+    openLargeNote(2000);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading(); }));
+    EXPECT_EQ(ViewReading::visibleTexts(*child<ReadOnlyBanner>()),
+              QStringList {QStringLiteral("Файл больше 20 МБ — открыт только для чтения")});
+
+    // A small file that turned into something that cannot be read.
+    const QString path = TestEnvironment::scratch() + QStringLiteral("/small.txt");
+    FileFixtures::writeFile(path, "small");
+    state->openFile(path);
+    ASSERT_TRUE(QFile::remove(path) && QDir().mkdir(path));
+    state->loadCurrent();
+    ASSERT_TRUE(TestEnvironment::waitUntil(
+        [&] { return state->readOnlyReason() == AppState::ReadOnlyReason::unreadable; }));
+    EXPECT_EQ(ViewReading::visibleTexts(*child<ReadOnlyBanner>()),
+              QStringList {QStringLiteral("Файл не удалось прочитать — открыт только для чтения")});
+    Screenshots::save(*view, QStringLiteral("content-unreadable-banner"));
 }
 
 TEST_F(ContentViewTest, AnEmptyNoticeStillShowsItsBanner)
