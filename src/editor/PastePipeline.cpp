@@ -1,6 +1,7 @@
 #include "PastePipeline.h"
 
 #include "HtmlReader.h"
+#include "HtmlTextContent.h"
 #include "RtfReader.h"
 
 #include <QMimeData>
@@ -161,7 +162,12 @@ void collapseBlankRuns(QString &text)
     text.truncate(out);
 }
 
-std::optional<QString> richSourceText(const QMimeData &data)
+// How a source's HTML becomes text: the toolkit's reading for a paste, the
+// one-pass text content for a drag that only asks whether text would come,
+// so that hovering never waits on the toolkit's reader.
+enum class HtmlReading { toolkit, textContent };
+
+std::optional<QString> richSourceText(const QMimeData &data, HtmlReading reading)
 {
     for (const QString &format : {QStringLiteral("text/rtf"), QStringLiteral("application/rtf")}) {
         if (!data.hasFormat(format))
@@ -170,7 +176,10 @@ std::optional<QString> richSourceText(const QMimeData &data)
             return text;
     }
     if (data.hasHtml()) {
-        if (QString text = HtmlReader::shared().plainText(data.html()); !text.isEmpty())
+        const QString html = data.html();
+        if (QString text = reading == HtmlReading::toolkit ? HtmlReader::shared().plainText(html)
+                                                            : HtmlTextContent::of(html);
+            !text.isEmpty())
             return text;
     }
     return std::nullopt;
@@ -184,14 +193,14 @@ struct SourceText
 };
 
 // The text of the first source that yields one, before any clean-up.
-std::optional<SourceText> sourceText(const QMimeData &data)
+std::optional<SourceText> sourceText(const QMimeData &data, HtmlReading reading = HtmlReading::toolkit)
 {
     // hasText() would also hold for a lone URL, which must not be cleaned.
     if (data.hasFormat(QStringLiteral("text/plain")) || data.hasFormat(QStringLiteral("text/plain;charset=utf-8"))) {
         if (QString text = data.text(); !text.isEmpty())
             return SourceText {std::move(text)};
     }
-    if (std::optional<QString> text = richSourceText(data))
+    if (std::optional<QString> text = richSourceText(data, reading))
         return SourceText {std::move(*text)};
     for (const QUrl &url : data.urls()) {
         if (QString address = url.toString(QUrl::FullyEncoded); !address.isEmpty())
@@ -222,7 +231,7 @@ QString normalize(const QString &text, const std::optional<Cleanup> &cleanup)
 
 bool yieldsText(const QMimeData &data)
 {
-    return sourceText(data).has_value();
+    return sourceText(data, HtmlReading::textContent).has_value();
 }
 
 std::optional<QString> plainString(const QMimeData &data, const std::optional<Cleanup> &cleanup)
