@@ -4,7 +4,6 @@
 #include "FloatingCard.h"
 #include "PaletteListModel.h"
 #include "PaletteRow.h"
-#include "PlainControls.h"
 #include "Symbols.h"
 #include "UiStyle.h"
 
@@ -74,6 +73,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     m_nothingFound->setFont(UiStyle::font(emptyPoints));
     m_nothingFound->setAlignment(Qt::AlignCenter);
     m_nothingFound->setContentsMargins(emptyInsets);
+    UiStyle::setRank(*m_nothingFound, UiStyle::Rank::secondary);
 
     const QFont footerFont = UiStyle::font(footerPoints, QFont::Normal, UiStyle::Design::monospaced);
     auto *footer = new QHBoxLayout;
@@ -81,6 +81,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     for (QLabel *label : {m_count, m_keys}) {
         label->setFont(footerFont);
         label->setTextFormat(Qt::PlainText);
+        UiStyle::setRank(*label, UiStyle::Rank::tertiary);
     }
     footer->addWidget(m_count);
     footer->addStretch(1);
@@ -120,9 +121,6 @@ void PaletteView::applyTheme()
 {
     m_symbol->setPixmap(Symbols::tinted(QStringLiteral("command"), symbolPoints, Theme::accent.resolved(),
                                         devicePixelRatioF()));
-    PlainControls::setForeground(m_nothingFound, UiStyle::secondaryLabel(palette()));
-    for (QLabel *label : {m_count, m_keys})
-        PlainControls::setForeground(label, UiStyle::tertiaryLabel(palette()));
     update();
 }
 

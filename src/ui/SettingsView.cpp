@@ -35,13 +35,6 @@ QGroupBox *section(const QString &title, QLayout *content)
     return box;
 }
 
-void setSecondaryStyle(QWidget &label)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, UiStyle::secondaryLabel(palette));
-    label.setPalette(palette);
-}
-
 // Selects the entry whose data is `value`, or none when there is no such
 // entry, without the combo box reporting a choice of the user's.
 void selectData(QComboBox &picker, const QString &value)
@@ -78,7 +71,7 @@ QWidget *SettingsView::makeFolderSection()
 {
     m_folderPath = new ElidedLabel;
     m_folderPath->setFont(UiStyle::font(footnotePoints, QFont::Normal, UiStyle::Design::monospaced));
-    setSecondaryStyle(*m_folderPath);
+    UiStyle::setRank(*m_folderPath, UiStyle::Rank::secondary);
     auto *choose = new QPushButton(tr("Выбрать…"));
     connect(choose, &QPushButton::clicked, this, [this] { m_app.changeNotesFolder(); });
     auto *reset = new QPushButton(tr("Сбросить"));
@@ -163,7 +156,7 @@ QLabel *SettingsView::makeFootnote(const QString &text)
     auto *label = new QLabel(text);
     label->setWordWrap(true);
     label->setFont(UiStyle::font(footnotePoints));
-    setSecondaryStyle(*label);
+    UiStyle::setRank(*label, UiStyle::Rank::secondary);
     return label;
 }
 
