@@ -11,7 +11,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Mossvane"));
     QApplication::setApplicationName(QStringLiteral("Mossvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("mossvane"));
 
     // A termination signal ends the program through its event loop, like a
     // quit from the menu: the document is written and the session stored.
