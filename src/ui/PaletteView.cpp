@@ -25,7 +25,7 @@ constexpr qreal emptyPoints = 13;
 constexpr qreal footerPoints = 11;
 constexpr int headerSpacing = 10;
 constexpr QMargins headerInsets {18, 14, 18, 14};
-constexpr QMargins emptyInsets {0, 20, 0, 20};
+constexpr int emptyInset = 20;
 constexpr QMargins footerInsets {18, 8, 18, 8};
 constexpr FloatingCard::Look look {.cornerRadius = 14, .shadowOpacity = 0.25, .shadowBlur = 30, .shadowOffset = 18};
 
@@ -72,7 +72,10 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
 
     m_nothingFound->setFont(UiStyle::font(emptyPoints));
     m_nothingFound->setAlignment(Qt::AlignCenter);
-    m_nothingFound->setContentsMargins(emptyInsets);
+    // Its own margin: a label, being a frame, replaces its contents margins
+    // with its frame's width when it is polished. Centred, the text keeps the
+    // inset only above and below in effect.
+    m_nothingFound->setMargin(emptyInset);
     UiStyle::setRank(*m_nothingFound, UiStyle::Rank::secondary);
 
     const QFont footerFont = UiStyle::font(footerPoints, QFont::Normal, UiStyle::Design::monospaced);

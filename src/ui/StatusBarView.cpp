@@ -1,5 +1,6 @@
 #include "StatusBarView.h"
 
+#include "ElidedLabel.h"
 #include "PlainControls.h"
 #include "SymbolButton.h"
 #include "UiStyle.h"
@@ -50,7 +51,7 @@ QPixmap dot(const QColor &color, qreal devicePixelRatio)
 StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
-    , m_statistics(plainLabel(this))
+    , m_statistics(new ElidedLabel(Qt::ElideRight, this))
     , m_caret(plainLabel(this))
     , m_language(PlainControls::button(QString(), tr("Язык подсветки"), this))
     , m_languageMenu(new QMenu(this))
@@ -63,9 +64,8 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     setAutoFillBackground(true);
     setFont(UiStyle::font(fontPoints, QFont::Normal, UiStyle::Design::monospaced));
 
-    // Ignored lets a long text be cut at the bar's width instead of widening
-    // the bar or wrapping; its stretch is the flexible space after it.
-    m_statistics->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Cut at the bar's width (with "…") instead of widening the bar or
+    // wrapping; its stretch is the flexible space after it.
     m_unsavedDot->setToolTip(tr("Есть несохранённые изменения"));
     m_invisibles->setToolTip(
         tr("Показать невидимые символы (%1)").arg(Shortcuts::text(Shortcuts::Command::showInvisibles)));
@@ -102,7 +102,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
 void StatusBarView::refresh()
 {
     const AppState::TextStats stats = m_app.stats();
-    m_statistics->setText(m_app.isLoading()
+    m_statistics->setFullText(m_app.isLoading()
                               ? tr("Загрузка…")
                               : tr("строк %1 · слов %2 · симв. %3").arg(stats.lines).arg(stats.words).arg(stats.chars));
     m_caret->setText(tr("Ln %1, Col %2").arg(m_app.cursorLine()).arg(m_app.cursorColumn()));

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class AppState;
+class ElidedLabel;
 class QLabel;
 class QMenu;
 class QToolButton;
@@ -29,7 +30,7 @@ private:
     void toggleLineEndings();
 
     AppState &m_app;
-    QLabel *m_statistics;
+    ElidedLabel *m_statistics;
     QLabel *m_caret;
     QToolButton *m_language;
     QMenu *m_languageMenu;

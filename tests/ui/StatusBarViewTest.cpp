@@ -147,6 +147,33 @@ TEST_F(StatusBarViewTest, TypingShowsTheDotAtOnceAndSavedOnceTheTextIsOnDisk)
     EXPECT_EQ(QString::fromUtf8(FileFixtures::readFile(state->store().notes().value(0).url)), text);
 }
 
+TEST_F(StatusBarViewTest, LongStatisticsAreCutToOneLineEndingInAnEllipsis)
+{
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("слово ").repeated(123'456));
+    const QString full = QStringLiteral("строк 1 · слов 123456 · симв. 740736");
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(0) == full; })) << qPrintable(texts().value(0));
+
+    bar.resize(480, bar.height());
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(0) != full; }));
+    const QLabel *statistics = nullptr;
+    for (const QLabel *label : bar.findChildren<QLabel *>()) {
+        if (label->text() == texts().value(0))
+            statistics = label;
+    }
+    ASSERT_TRUE(statistics);
+    const QString shown = statistics->text();
+    EXPECT_TRUE(shown.endsWith(u'…')) << qPrintable(shown);
+    EXPECT_TRUE(full.startsWith(shown.chopped(1))) << qPrintable(shown);
+    EXPECT_LE(statistics->fontMetrics().horizontalAdvance(shown), statistics->width()) << "one line, within the bar";
+    EXPECT_EQ(statistics->toolTip(), full);
+    Screenshots::save(bar, QStringLiteral("status-bar-cut-statistics"));
+
+    bar.resize(760, bar.height());
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(0) == full; }));
+    EXPECT_TRUE(statistics->toolTip().isEmpty());
+}
+
 TEST_F(StatusBarViewTest, ALoadInTheBackgroundShowsLoadingUntilItsCountsArrive)
 {
     QStringList whileLoading;
