@@ -3,6 +3,7 @@
 #include "ElidedLabel.h"
 #include "PlainControls.h"
 #include "SymbolButton.h"
+#include "TextButton.h"
 #include "UiStyle.h"
 
 #include "app/AppState.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QToolButton>
 
 namespace {
 
@@ -53,9 +53,9 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     , m_app(app)
     , m_statistics(new ElidedLabel(Qt::ElideRight, this))
     , m_caret(plainLabel(this))
-    , m_language(PlainControls::button(QString(), tr("Язык подсветки"), this))
+    , m_language(new TextButton(tr("Язык подсветки"), this))
     , m_languageMenu(new QMenu(this))
-    , m_lineEndings(PlainControls::button(QString(), tr("Кликните для конвертации LF ↔ CRLF"), this))
+    , m_lineEndings(new TextButton(tr("Кликните для конвертации LF ↔ CRLF"), this))
     , m_encoding(plainLabel(this))
     , m_unsavedDot(new QLabel(this))
     , m_saved(new QLabel(tr("Сохранено"), this))
@@ -74,7 +74,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
         m_languageMenu->addAction(displayName(language), this, [this, language] { chooseLanguage(language); });
     // Opened by hand rather than as the button's own menu, which would draw
     // an arrow beside the name.
-    connect(m_language, &QToolButton::clicked, this,
+    connect(m_language, &QAbstractButton::clicked, this,
             [this] { m_languageMenu->popup(m_language->mapToGlobal(QPoint(0, m_language->height()))); });
 
     auto *layout = new QHBoxLayout(this);
@@ -87,7 +87,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
                             static_cast<QWidget *>(m_invisibles)})
         layout->addWidget(widget);
 
-    connect(m_lineEndings, &QToolButton::clicked, this, &StatusBarView::toggleLineEndings);
+    connect(m_lineEndings, &QAbstractButton::clicked, this, &StatusBarView::toggleLineEndings);
     connect(m_invisibles, &QAbstractButton::clicked, this, [this] { m_app.setShowInvisibles(!m_app.showInvisibles()); });
 
     for (const auto changed : {&AppState::isLoadingChanged, &AppState::statsChanged, &AppState::cursorLineChanged,

@@ -8,8 +8,8 @@ class AppState;
 class ElidedLabel;
 class QLabel;
 class QMenu;
-class QToolButton;
 class SymbolButton;
+class TextButton;
 
 // The one-line bar under the editor: statistics (or that a load runs), the
 // caret, the colouring language with its menu, the line endings as a button
@@ -32,9 +32,9 @@ private:
     AppState &m_app;
     ElidedLabel *m_statistics;
     QLabel *m_caret;
-    QToolButton *m_language;
+    TextButton *m_language;
     QMenu *m_languageMenu;
-    QToolButton *m_lineEndings;
+    TextButton *m_lineEndings;
     QLabel *m_encoding;
     QLabel *m_unsavedDot;
     QLabel *m_saved;
