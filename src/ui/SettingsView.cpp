@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
 #include "app/QuickNote.h"
+#include "platform/InstalledFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,6 +159,16 @@ QLabel *SettingsView::makeFootnote(const QString &text)
     label->setFont(UiStyle::font(footnotePoints));
     UiStyle::setRank(*label, UiStyle::Rank::secondary);
     return label;
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Fonts installed while the program runs are offered the next time the
+    // window shows.
+    InstalledFonts::refresh();
+    refreshFonts();
+    refresh();
 }
 
 void SettingsView::refreshFonts()
