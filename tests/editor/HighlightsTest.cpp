@@ -45,22 +45,16 @@ bool near(const QColor &a, const QColor &b, int tolerance = 2)
 }
 
 // The cell of the character at logical `position`, in the view's image.
-QRect cellOf(const PlainTextView &view, qsizetype position)
+QRect imageCellOf(const PlainTextView &view, qsizetype position)
 {
-    QTextCursor cursor(view.document());
-    cursor.setPosition(int(view.toDocumentPosition(position)));
-    const QRect left = view.cursorRect(cursor);
-    cursor.setPosition(cursor.position() + 1);
-    const QRect right = view.cursorRect(cursor);
-    const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
-    return QRect(QPoint(left.left(), left.top()), QPoint(right.left() - 1, left.bottom())).translated(origin);
+    return cellOf(view, position).translated(view.viewport()->mapTo(&view, QPoint(0, 0)));
 }
 
 // The colour just under the top of a character's cell: above the ink of
 // letters without ascenders, so only the background shows there.
 QColor backgroundAt(const QImage &image, const PlainTextView &view, qsizetype position)
 {
-    const QRect cell = cellOf(view, position);
+    const QRect cell = imageCellOf(view, position);
     return image.pixelColor(cell.center().x(), cell.top() + 2);
 }
 
@@ -217,7 +211,7 @@ TEST(Highlights, SelectedTextKeepsItsSyntaxColours)
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !view->document()->firstBlock().layout()->formats().isEmpty(); }));
     view->selectRange(0, view->length());
     const QImage image = Screenshots::save(*view, QStringLiteral("highlights-selected-keyword"));
-    const QRect keyword = cellOf(*view, 0).united(cellOf(*view, 2));
+    const QRect keyword = imageCellOf(*view, 0).united(imageCellOf(*view, 2));
     const auto shows = [&](const QColor &color) {
         for (int y = keyword.top(); y <= keyword.bottom(); ++y) {
             for (int x = keyword.left(); x <= keyword.right(); ++x) {

@@ -32,6 +32,16 @@ protected:
         bar->show();
     }
 
+    // Two note tabs, "Первая" and the active "Вторая".
+    void startWithTwoNotes()
+    {
+        writeNote(QStringLiteral("Вторая.txt"), "Вторая", 100);
+        writeNote(QStringLiteral("Первая.txt"), "Первая", 10);
+        start();
+        state->openNote(state->store().notes().at(1).id);
+        shows({QStringLiteral("Первая"), QStringLiteral("Вторая *")});
+    }
+
     // The tabs as the bar shows them: each item's tab title, the active one
     // starred.
     QStringList shown() const
@@ -121,11 +131,7 @@ QRect inBar(const QWidget *widget, const QWidget *bar)
 
 TEST_F(TabBarViewTest, TheStripFollowsEveryTitleChangeAndTheInactiveTabsLieOnTheChrome)
 {
-    writeNote(QStringLiteral("Вторая.txt"), "Вторая", 100);
-    writeNote(QStringLiteral("Первая.txt"), "Первая", 10);
-    start();
-    state->openNote(state->store().notes().at(1).id);
-    shows({QStringLiteral("Первая"), QStringLiteral("Вторая *")});
+    startWithTwoNotes();
     const QWidget *strip = bar->findChild<QWidget *>(QStringLiteral("tabStrip"));
     const QWidget *newTab = bar->findChild<QWidget *>(QStringLiteral("newTabButton"));
     TabItemView *active = item(QStringLiteral("Вторая"));
@@ -181,11 +187,7 @@ TEST_F(TabBarViewTest, ATabThatBecomesActiveOutOfSightIsScrolledIntoView)
 
 TEST_F(TabBarViewTest, DirtyDotFileSymbolAndCloseButtonFollowTheTab)
 {
-    writeNote(QStringLiteral("Вторая.txt"), "Вторая", 100);
-    writeNote(QStringLiteral("Первая.txt"), "Первая", 10);
-    start();
-    state->openNote(state->store().notes().at(1).id);
-    shows({QStringLiteral("Первая"), QStringLiteral("Вторая *")});
+    startWithTwoNotes();
     TabItemView *inactive = item(QStringLiteral("Первая"));
     TabItemView *active = item(QStringLiteral("Вторая"));
 
