@@ -33,10 +33,15 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     m_highlighter = new SyntaxHighlighter(m_textView, this);
     refreshLanguage();
 
-    QScrollBar *bar = m_textView->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, &EditorView::boundsChanged);
+    // The text view moves its lines itself (keys, the caret, finding) with
+    // the scroll bar's signals blocked: a change of the visible part shows
+    // only as a request to repaint the viewport moved by some rows.
+    connect(m_textView, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
+        if (dy != 0)
+            boundsChanged();
+    });
     // The document grows or shrinks as it is laid out and edited.
-    connect(bar, &QScrollBar::rangeChanged, this, &EditorView::reportViewport);
+    connect(m_textView->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EditorView::reportViewport);
     m_textView->installEventFilter(this);
     connect(m_textView, &PlainTextView::textDidChange, this, &EditorView::textDidChange);
     connect(m_textView, &QPlainTextEdit::cursorPositionChanged, this, &EditorView::reportSelection);

@@ -1,6 +1,7 @@
 #include "PlainTextView.h"
 #include "PlainTextViewSelectionStep.h"
 
+#include "HighlightLayers.h"
 #include "InvisiblesPainter.h"
 #include "LineNumberRulerView.h"
 #include "LongLineSplitter.h"
@@ -104,6 +105,7 @@ PlainTextView::PlainTextView(QWidget *parent)
         if (dy != 0)
             refreshHighlights();
     });
+    connect(this, &PlainTextView::contentsEdited, this, &PlainTextView::highlightsFollowEdit);
     if (Theme *theme = Theme::instance())
         connect(theme, &Theme::appearanceChanged, this, &PlainTextView::applyColors);
 }
@@ -131,8 +133,9 @@ void PlainTextView::applyColors()
     colors.setColor(QPalette::Base, Theme::editorBackground.resolved());
     colors.setColor(QPalette::Text, Theme::editorText.resolved());
     colors.setColor(QPalette::Highlight, Theme::selection.resolved());
-    // The selection changes only the background.
-    colors.setColor(QPalette::HighlightedText, Theme::editorText.resolved());
+    // The selection changes only the background: without a brush of its own
+    // the selected text keeps its colours, syntax colours included.
+    colors.setBrush(QPalette::HighlightedText, QBrush());
     setPalette(colors);
     refreshHighlights();
 }
@@ -478,7 +481,39 @@ void PlainTextView::applyHighlights(const QList<TextRange> &matches, std::option
     m_matches = matches;
     m_currentMatch = currentIndex && *currentIndex >= 0 && *currentIndex < matches.size() ? currentIndex : std::nullopt;
     m_anomalies = anomalyRanges();
+    m_highlightsRequested = true;
     refreshHighlights();
+}
+
+void PlainTextView::highlightsFollowEdit(TextRange edited, qsizetype delta)
+{
+    if (!m_highlightsRequested)
+        return;
+    // The marks stay on their characters until the next painting is asked
+    // for, whatever scrolls into view meanwhile.
+    const qsizetype n = length();
+    if (n >= anomalyScanLimit) {
+        m_anomalies.clear();
+    } else if (n - delta >= anomalyScanLimit) {
+        m_anomalies = anomalyRanges();
+    } else {
+        const HighlightLayers::Dropped dropped = HighlightLayers::followEdit(m_anomalies, edited, delta);
+        const QString inserted = logicalText(edited);
+        QList<TextRange> found;
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            if (isAnomaly(inserted.at(i)))
+                found.append({edited.location + i, 1});
+        }
+        if (!found.isEmpty())
+            m_anomalies = m_anomalies.first(dropped.first) + found + m_anomalies.sliced(dropped.first);
+    }
+    const HighlightLayers::Dropped dropped = HighlightLayers::followEdit(m_matches, edited, delta);
+    if (m_currentMatch && *m_currentMatch >= dropped.first)
+        m_currentMatch = *m_currentMatch < dropped.first + dropped.count
+            ? std::nullopt
+            : std::optional<qsizetype>(*m_currentMatch - dropped.count);
+    if (!m_matches.isEmpty() || !m_anomalies.isEmpty() || !extraSelections().isEmpty())
+        refreshHighlights();
 }
 
 void PlainTextView::refreshHighlights()
@@ -489,32 +524,25 @@ void PlainTextView::refreshHighlights()
             setExtraSelections(selections);
         return;
     }
-    const TextRange visible = visibleRange();
-    const auto paint = [&](TextRange range, const QColor &color) {
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(document());
-        selection.cursor.setPosition(int(toDocumentPosition(range.location)));
-        selection.cursor.setPosition(int(toDocumentPosition(range.end())), QTextCursor::KeepAnchor);
-        selection.format.setBackground(color);
-        selections.append(selection);
-    };
-    // Only what the viewport shows: painting thousands of marks at once
-    // costs a visible pause.
-    const auto paintVisible = [&](const QList<TextRange> &ranges, qsizetype cap, const QColor &color) {
-        auto it = std::partition_point(ranges.cbegin(), ranges.cend(),
-                                       [&](const TextRange &r) { return r.end() < visible.location; });
-        const auto end = ranges.cbegin() + std::min(cap, ranges.size());
-        for (; it < end && it->location <= visible.end(); ++it)
-            paint(*it, color);
-    };
     QColor red(Theme::appearance() == Theme::Appearance::dark ? systemRedDark : systemRedLight);
     red.setAlphaF(anomalyAlpha);
-    paintVisible(m_anomalies, m_anomalies.size(), red);
-    paintVisible(m_matches, highlightCap, Theme::matchHighlight.resolved());
-    if (m_currentMatch) {
-        const TextRange current = m_matches.at(*m_currentMatch);
-        if (current.end() >= visible.location && current.location <= visible.end())
-            paint(current, Theme::currentMatchHighlight.resolved());
+    const QColor colors[] = {red, Theme::matchHighlight.resolved(), Theme::currentMatchHighlight.resolved()};
+    QList<std::span<const TextRange>> layers {
+        std::span(m_anomalies.cbegin(), m_anomalies.cend()),
+        std::span(m_matches.cbegin(), m_matches.cbegin() + std::min(highlightCap, m_matches.size())),
+    };
+    if (m_currentMatch)
+        layers.append(std::span(m_matches.cbegin() + *m_currentMatch, 1));
+    // Only what the viewport shows: painting thousands of marks at once
+    // costs a visible pause. Each character shows the colour painted last
+    // over it alone, not a blend of the translucent colours under it.
+    for (const HighlightLayers::Run &run : HighlightLayers::topmost(layers, visibleRange())) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(int(toDocumentPosition(run.range.location)));
+        selection.cursor.setPosition(int(toDocumentPosition(run.range.end())), QTextCursor::KeepAnchor);
+        selection.format.setBackground(colors[run.layer]);
+        selections.append(selection);
     }
     setExtraSelections(selections);
 }
@@ -738,6 +766,14 @@ void PlainTextView::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
     refreshHighlights();
+}
+
+void PlainTextView::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    // Another font shows other lines without any scrolling.
+    if (event->type() == QEvent::FontChange)
+        refreshHighlights();
 }
 
 QMimeData *PlainTextView::createMimeDataFromSelection() const

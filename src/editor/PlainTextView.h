@@ -153,6 +153,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -166,6 +167,9 @@ private:
     QString fromDocumentText(QString raw, qsizetype from) const;
     void applyColors();
     void refreshHighlights();
+    // Moves the painted ranges with an edit and marks the invisible
+    // characters it brought in.
+    void highlightsFollowEdit(TextRange edited, qsizetype delta);
     // Inserts `text` at `cursor` (replacing its selection) with LF as real
     // line breaks and the long lines of the result held in display blocks.
     void insertLogical(QTextCursor &cursor, const QString &text);
@@ -196,4 +200,7 @@ private:
     QList<TextRange> m_matches;
     std::optional<qsizetype> m_currentMatch;
     QList<TextRange> m_anomalies;
+    // Whether highlights were ever asked for: only then are the invisible
+    // characters marked.
+    bool m_highlightsRequested = false;
 };

@@ -5,16 +5,53 @@
 #include "app/AppState.h"
 
 #include <QCloseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 
 MainWindow::MainWindow(AppState &state, QWidget *parent)
     : QMainWindow(parent)
     , m_state(state)
 {
-    resize(960, 640);
+    // A small screen, or one scaled up, gets a window that fits on it.
+    resize(preferredSize.boundedTo(screen()->availableGeometry().size()));
     setCentralWidget(MainContent::make(state, this));
     connect(&state, &AppState::activeTabIDChanged, this, &MainWindow::followActiveTab);
     connect(&state, &AppState::tabsChanged, this, &MainWindow::followActiveTab);
     followActiveTab();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // The frame the window manager puts around the window is known once the
+    // window is on screen.
+    if (!m_fitted && windowHandle())
+        windowHandle()->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && !m_fitted) {
+        m_fitted = true;
+        windowHandle()->removeEventFilter(this);
+        fitIntoScreen();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::fitIntoScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (available.contains(frame))
+        return;
+    const QSize margins = frame.size() - size();
+    resize(size().boundedTo(available.size() - margins));
+    const QSize framed = size() + margins;
+    move(std::clamp(frame.left(), available.left(), std::max(available.left(), available.right() + 1 - framed.width())),
+         std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - framed.height())));
 }
 
 void MainWindow::bringToFront()
@@ -45,5 +82,8 @@ void MainWindow::followActiveTab()
 void MainWindow::refreshTitle()
 {
     const EditorTab *tab = m_state.activeTab();
-    setWindowTitle(tab ? tab->title() : QStringLiteral("Mossvane"));
+    // The title verbatim: the toolkit reads "[*]" as its place for the
+    // modified mark and shows a doubled one as itself.
+    QString title = tab ? tab->title() : QStringLiteral("Mossvane");
+    setWindowTitle(title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }

@@ -13,9 +13,21 @@
 #include "ui/ShortcutsView.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
+
+// Outside any namespace, as the resource system requires; the resources of a
+// static library are linked only when something asks for them.
+static void initIconResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(icon);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace {
 
@@ -38,6 +50,10 @@ MossvaneApp::MossvaneApp(const CommandLine::Files &files)
     , m_state(std::make_unique<AppState>())
 {
     launchStart();
+    initIconResources();
+    // The window, the task switcher and the desktop entry show one icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("mossvane"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/mossvane.svg")));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setQuitOnLastWindowClosed(true);
 

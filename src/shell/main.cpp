@@ -13,7 +13,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Mossvane"));
     QApplication::setApplicationName(QStringLiteral("Mossvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("mossvane"));
     const ToolkitTranslations translations;
 
     // A termination signal ends the program through its event loop, like a

@@ -3,7 +3,13 @@
 #include <QFontMetrics>
 
 ElidedLabel::ElidedLabel(QWidget *parent)
+    : ElidedLabel(Qt::ElideMiddle, parent)
+{
+}
+
+ElidedLabel::ElidedLabel(Qt::TextElideMode mode, QWidget *parent)
     : QLabel(parent)
+    , m_mode(mode)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -11,8 +17,9 @@ ElidedLabel::ElidedLabel(QWidget *parent)
 
 void ElidedLabel::setFullText(const QString &text)
 {
+    if (text == m_fullText)
+        return;
     m_fullText = text;
-    setToolTip(text);
     elide();
 }
 
@@ -29,5 +36,7 @@ void ElidedLabel::resizeEvent(QResizeEvent *event)
 
 void ElidedLabel::elide()
 {
-    setText(fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, width()));
+    const QString shown = fontMetrics().elidedText(m_fullText, m_mode, width());
+    setText(shown);
+    setToolTip(shown == m_fullText ? QString() : m_fullText);
 }

@@ -88,6 +88,7 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     m_counter->setFont(UiStyle::font(counterPoints, QFont::Normal, UiStyle::Design::monospaced));
     m_counter->setMinimumWidth(minimumCounterWidth);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    UiStyle::setRank(*m_counter, UiStyle::Rank::secondary);
 
     using Shortcuts::Command;
     auto *previous = symbolButton(QStringLiteral("chevron.up"),
@@ -155,7 +156,9 @@ void FindPanelView::refresh()
     if (m_replaceField && m_replaceField->text() != m_model.replacement())
         m_replaceField->setText(m_model.replacement());
     const QColor accent = Theme::accent.resolved();
-    const QColor text = palette().color(QPalette::ButtonText);
+    // The application's palette: at a change of the appearance the bar's own
+    // takes the new colours only after this.
+    const QColor text = QGuiApplication::palette().color(QPalette::ButtonText);
     for (const auto &[button, on] : {std::pair {m_caseSensitive, m_model.caseSensitive()},
                                      std::pair {m_useRegex, m_model.useRegex()},
                                      std::pair {m_wholeWord, m_model.wholeWord()}}) {
@@ -244,9 +247,6 @@ void FindPanelView::applyTheme()
     palette.setColor(QPalette::Window, Theme::panel.resolved());
     palette.setColor(QPalette::Highlight, Theme::accent.resolved());
     setPalette(palette);
-    QPalette counterPalette = m_counter->palette();
-    counterPalette.setColor(QPalette::WindowText, UiStyle::secondaryLabel(palette));
-    m_counter->setPalette(counterPalette);
     refresh();
 }
 

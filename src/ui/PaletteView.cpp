@@ -4,7 +4,6 @@
 #include "FloatingCard.h"
 #include "PaletteListModel.h"
 #include "PaletteRow.h"
-#include "PlainControls.h"
 #include "Symbols.h"
 #include "UiStyle.h"
 
@@ -28,7 +27,7 @@ constexpr qreal emptyPoints = 13;
 constexpr qreal footerPoints = 11;
 constexpr int headerSpacing = 10;
 constexpr QMargins headerInsets {18, 14, 18, 14};
-constexpr QMargins emptyInsets {0, 20, 0, 20};
+constexpr int emptyInset = 20;
 constexpr QMargins footerInsets {18, 8, 18, 8};
 constexpr FloatingCard::Look look {.cornerRadius = 14, .shadowOpacity = 0.25, .shadowBlur = 30, .shadowOffset = 18};
 
@@ -76,7 +75,11 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
 
     m_nothingFound->setFont(UiStyle::font(emptyPoints));
     m_nothingFound->setAlignment(Qt::AlignCenter);
-    m_nothingFound->setContentsMargins(emptyInsets);
+    // Its own margin: a label, being a frame, replaces its contents margins
+    // with its frame's width when it is polished. Centred, the text keeps the
+    // inset only above and below in effect.
+    m_nothingFound->setMargin(emptyInset);
+    UiStyle::setRank(*m_nothingFound, UiStyle::Rank::secondary);
 
     const QFont footerFont = UiStyle::font(footerPoints, QFont::Normal, UiStyle::Design::monospaced);
     auto *footer = new QHBoxLayout;
@@ -84,6 +87,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     for (QLabel *label : {m_count, m_keys}) {
         label->setFont(footerFont);
         label->setTextFormat(Qt::PlainText);
+        UiStyle::setRank(*label, UiStyle::Rank::tertiary);
     }
     footer->addWidget(m_count);
     footer->addStretch(1);
@@ -121,9 +125,6 @@ void PaletteView::applyTheme()
 {
     m_symbol->setPixmap(Symbols::tinted(QStringLiteral("command"), symbolPoints, Theme::accent.resolved(),
                                         devicePixelRatioF()));
-    PlainControls::setForeground(m_nothingFound, UiStyle::secondaryLabel(palette()));
-    for (QLabel *label : {m_count, m_keys})
-        PlainControls::setForeground(label, UiStyle::tertiaryLabel(palette()));
     update();
 }
 

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
 #include "app/QuickNote.h"
+#include "platform/InstalledFonts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,13 +34,6 @@ QGroupBox *section(const QString &title, QLayout *content)
     auto *box = new QGroupBox(title);
     box->setLayout(content);
     return box;
-}
-
-void setSecondaryStyle(QWidget &label)
-{
-    QPalette palette = label.palette();
-    palette.setColor(QPalette::WindowText, UiStyle::secondaryLabel(palette));
-    label.setPalette(palette);
 }
 
 // Selects the entry whose data is `value`, or none when there is no such
@@ -78,7 +72,7 @@ QWidget *SettingsView::makeFolderSection()
 {
     m_folderPath = new ElidedLabel;
     m_folderPath->setFont(UiStyle::font(footnotePoints, QFont::Normal, UiStyle::Design::monospaced));
-    setSecondaryStyle(*m_folderPath);
+    UiStyle::setRank(*m_folderPath, UiStyle::Rank::secondary);
     auto *choose = new QPushButton(tr("Выбрать…"));
     connect(choose, &QPushButton::clicked, this, [this] { m_app.changeNotesFolder(); });
     auto *reset = new QPushButton(tr("Сбросить"));
@@ -163,8 +157,18 @@ QLabel *SettingsView::makeFootnote(const QString &text)
     auto *label = new QLabel(text);
     label->setWordWrap(true);
     label->setFont(UiStyle::font(footnotePoints));
-    setSecondaryStyle(*label);
+    UiStyle::setRank(*label, UiStyle::Rank::secondary);
     return label;
+}
+
+void SettingsView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Fonts installed while the program runs are offered the next time the
+    // window shows.
+    InstalledFonts::refresh();
+    refreshFonts();
+    refresh();
 }
 
 void SettingsView::refreshFonts()

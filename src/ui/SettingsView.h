@@ -19,6 +19,9 @@ class SettingsView : public QWidget
 public:
     explicit SettingsView(AppState &app, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *makeFolderSection();
     QWidget *makeFontSection();

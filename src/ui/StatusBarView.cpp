@@ -1,7 +1,9 @@
 #include "StatusBarView.h"
 
+#include "ElidedLabel.h"
 #include "PlainControls.h"
 #include "SymbolButton.h"
+#include "TextButton.h"
 #include "UiStyle.h"
 
 #include "app/AppState.h"
@@ -12,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QToolButton>
 
 namespace {
 
@@ -50,11 +51,11 @@ QPixmap dot(const QColor &color, qreal devicePixelRatio)
 StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     : QWidget(parent)
     , m_app(app)
-    , m_statistics(plainLabel(this))
+    , m_statistics(new ElidedLabel(Qt::ElideRight, this))
     , m_caret(plainLabel(this))
-    , m_language(PlainControls::button(QString(), tr("Язык подсветки"), this))
+    , m_language(new TextButton(tr("Язык подсветки"), this))
     , m_languageMenu(new QMenu(this))
-    , m_lineEndings(PlainControls::button(QString(), tr("Кликните для конвертации LF ↔ CRLF"), this))
+    , m_lineEndings(new TextButton(tr("Кликните для конвертации LF ↔ CRLF"), this))
     , m_encoding(plainLabel(this))
     , m_unsavedDot(new QLabel(this))
     , m_saved(new QLabel(tr("Сохранено"), this))
@@ -63,9 +64,8 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     setAutoFillBackground(true);
     setFont(UiStyle::font(fontPoints, QFont::Normal, UiStyle::Design::monospaced));
 
-    // Ignored lets a long text be cut at the bar's width instead of widening
-    // the bar or wrapping; its stretch is the flexible space after it.
-    m_statistics->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Cut at the bar's width (with "…") instead of widening the bar or
+    // wrapping; its stretch is the flexible space after it.
     m_unsavedDot->setToolTip(tr("Есть несохранённые изменения"));
     m_invisibles->setToolTip(
         tr("Показать невидимые символы (%1)").arg(Shortcuts::text(Shortcuts::Command::showInvisibles)));
@@ -74,7 +74,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
         m_languageMenu->addAction(displayName(language), this, [this, language] { chooseLanguage(language); });
     // Opened by hand rather than as the button's own menu, which would draw
     // an arrow beside the name.
-    connect(m_language, &QToolButton::clicked, this,
+    connect(m_language, &QAbstractButton::clicked, this,
             [this] { m_languageMenu->popup(m_language->mapToGlobal(QPoint(0, m_language->height()))); });
 
     auto *layout = new QHBoxLayout(this);
@@ -87,7 +87,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
                             static_cast<QWidget *>(m_invisibles)})
         layout->addWidget(widget);
 
-    connect(m_lineEndings, &QToolButton::clicked, this, &StatusBarView::toggleLineEndings);
+    connect(m_lineEndings, &QAbstractButton::clicked, this, &StatusBarView::toggleLineEndings);
     connect(m_invisibles, &QAbstractButton::clicked, this, [this] { m_app.setShowInvisibles(!m_app.showInvisibles()); });
 
     for (const auto changed : {&AppState::isLoadingChanged, &AppState::statsChanged, &AppState::cursorLineChanged,
@@ -102,7 +102,7 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
 void StatusBarView::refresh()
 {
     const AppState::TextStats stats = m_app.stats();
-    m_statistics->setText(m_app.isLoading()
+    m_statistics->setFullText(m_app.isLoading()
                               ? tr("Загрузка…")
                               : tr("строк %1 · слов %2 · симв. %3").arg(stats.lines).arg(stats.words).arg(stats.chars));
     m_caret->setText(tr("Ln %1, Col %2").arg(m_app.cursorLine()).arg(m_app.cursorColumn()));

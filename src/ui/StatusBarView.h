@@ -5,10 +5,11 @@
 #include <QWidget>
 
 class AppState;
+class ElidedLabel;
 class QLabel;
 class QMenu;
-class QToolButton;
 class SymbolButton;
+class TextButton;
 
 // The one-line bar under the editor: statistics (or that a load runs), the
 // caret, the colouring language with its menu, the line endings as a button
@@ -29,11 +30,11 @@ private:
     void toggleLineEndings();
 
     AppState &m_app;
-    QLabel *m_statistics;
+    ElidedLabel *m_statistics;
     QLabel *m_caret;
-    QToolButton *m_language;
+    TextButton *m_language;
     QMenu *m_languageMenu;
-    QToolButton *m_lineEndings;
+    TextButton *m_lineEndings;
     QLabel *m_encoding;
     QLabel *m_unsavedDot;
     QLabel *m_saved;

@@ -40,6 +40,15 @@ public:
         return {0, sizeHint().height()};
     }
 
+    // The tabs' row takes the size of its tabs whenever a title or a dirty
+    // dot changes one; the bar then gives the strip that much room.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == widget() && event->type() == QEvent::Resize)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
 protected:
     void wheelEvent(QWheelEvent *event) override
     {
@@ -62,9 +71,11 @@ TabBarView::TabBarView(AppState &app, QWidget *parent)
     m_stripLayout->setContentsMargins(0, 0, 0, 0);
     m_stripLayout->setSpacing(tabSpacing);
     m_stripLayout->setSizeConstraint(QLayout::SetFixedSize);
-    m_strip->setAutoFillBackground(false);
     m_scrollArea->setObjectName(QStringLiteral("tabStrip"));
     m_scrollArea->setWidget(m_strip);
+    // Taking the row, the scroll area has it fill its background; the
+    // inactive tabs lie on the bar's chrome.
+    m_strip->setAutoFillBackground(false);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -139,6 +150,21 @@ void TabBarView::refreshActive()
     const std::optional<QUuid> active = m_app.activeTabID();
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         it.value()->setActive(active == it.key());
+    if (active != m_revealedTabID)
+        QMetaObject::invokeMethod(this, &TabBarView::revealActive, Qt::QueuedConnection);
+}
+
+void TabBarView::revealActive()
+{
+    m_revealedTabID = m_app.activeTabID();
+    TabItemView *item = m_revealedTabID ? m_items.value(*m_revealedTabID) : nullptr;
+    if (!item)
+        return;
+    // The tab that just became active may have just arrived: its place and
+    // the strip's width are settled first.
+    m_stripLayout->activate();
+    layout()->activate();
+    m_scrollArea->ensureWidgetVisible(item, 0, 0);
 }
 
 void TabBarView::paintEvent(QPaintEvent *)

@@ -4,6 +4,8 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <optional>
+
 class AppState;
 class QHBoxLayout;
 class QScrollArea;
@@ -31,10 +33,14 @@ protected:
 private:
     void refreshTabs();
     void refreshActive();
+    // Scrolls the strip so that the active tab shows whole, once each time
+    // another tab becomes active.
+    void revealActive();
 
     AppState &m_app;
     QScrollArea *m_scrollArea;
     QWidget *m_strip;
     QHBoxLayout *m_stripLayout;
     QHash<QUuid, TabItemView *> m_items;
+    std::optional<QUuid> m_revealedTabID;
 };

@@ -1,9 +1,13 @@
 #include "UiStyle.h"
 
+#include "PlainControls.h"
+
 #include "app/EditorSettings.h"
+#include "editor/Theme.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QWidget>
 
 namespace {
 
@@ -39,6 +43,20 @@ QColor secondaryLabel(const QPalette &palette)
 QColor tertiaryLabel(const QPalette &palette)
 {
     return faded(palette, tertiaryAlpha);
+}
+
+void setRank(QWidget &label, Rank rank)
+{
+    const auto apply = [&label, rank] {
+        // The application's palette, not the label's: the appearance changes
+        // before the windows and their labels take the new palette.
+        const QPalette palette = QGuiApplication::palette();
+        PlainControls::setForeground(&label,
+                                     rank == Rank::secondary ? secondaryLabel(palette) : tertiaryLabel(palette));
+    };
+    apply();
+    if (Theme *theme = Theme::instance())
+        QObject::connect(theme, &Theme::appearanceChanged, &label, apply);
 }
 
 } // namespace UiStyle

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QPalette>
 
+class QWidget;
+
 // The measures the views share: fonts given in points as they read on a
 // 96-dpi screen, and the label colours of secondary and tertiary texts.
 namespace UiStyle {
@@ -16,5 +18,11 @@ QFont font(qreal points, QFont::Weight weight = QFont::Normal, Design design = D
 // Labels of lesser rank: the palette's text colour, faded.
 QColor secondaryLabel(const QPalette &palette);
 QColor tertiaryLabel(const QPalette &palette);
+
+enum class Rank { secondary, tertiary };
+
+// Draws the texts of `label` in the colour of `rank`, now and after every
+// change of the appearance.
+void setRank(QWidget &label, Rank rank);
 
 } // namespace UiStyle

@@ -51,7 +51,7 @@ xdotool key Escape
 
 # The line-endings button of the status bar, left of the encoding and the saved mark.
 sleep 0.5
-xdotool mousemove --window "$window" 757 624 click 1
+xdotool mousemove --window "$window" 781 624 click 1
 e2e_wait_for_text "$files/data.txt" "$(printf 'a1 b22 c333\r\nline two\r')"
 
 xdotool key ctrl+k

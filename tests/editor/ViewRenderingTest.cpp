@@ -29,15 +29,12 @@ int inkIn(const QImage &image, const PlainTextView &view, QRect rect)
     return ink;
 }
 
-// The cell of the character at logical `position`.
-QRect cellOf(const PlainTextView &view, qsizetype position)
+// The cell of the character at logical `position`, less a little at its
+// sides, and never narrower than a few points.
+QRect innerCellOf(const PlainTextView &view, qsizetype position)
 {
-    QTextCursor cursor(view.document());
-    cursor.setPosition(int(view.toDocumentPosition(position)));
-    const QRect left = view.cursorRect(cursor);
-    cursor.setPosition(cursor.position() + 1);
-    const QRect right = view.cursorRect(cursor);
-    return QRect(QPoint(left.left() + 2, left.top()), QPoint(std::max(left.left() + 4, right.left() - 2), left.bottom()));
+    const QRect cell = ViewTestSupport::cellOf(view, position);
+    return QRect(QPoint(cell.left() + 2, cell.top()), QPoint(std::max(cell.left() + 4, cell.right() - 1), cell.bottom()));
 }
 
 TEST(ViewRendering, InvisiblesAreDrawnOverBlanksTabsAndLineBreaksOnlyWhenAsked)
@@ -51,7 +48,7 @@ TEST(ViewRendering, InvisiblesAreDrawnOverBlanksTabsAndLineBreaksOnlyWhenAsked)
     const QImage marked = Screenshots::save(*view, QStringLiteral("invisibles-on"));
 
     const qsizetype wrappedBlank = 8 + line.size() - 6;
-    ASSERT_GT(cellOf(*view, wrappedBlank).top(), cellOf(*view, 8).top()) << "the long line wraps";
+    ASSERT_GT(innerCellOf(*view, wrappedBlank).top(), innerCellOf(*view, 8).top()) << "the long line wraps";
     const struct
     {
         const char *name;
@@ -59,10 +56,10 @@ TEST(ViewRendering, InvisiblesAreDrawnOverBlanksTabsAndLineBreaksOnlyWhenAsked)
     } marks[] = {{"blank", 1}, {"another blank", 4}, {"tab", 5}, {"line break", 7}, {"blank in a wrapped line", wrappedBlank}};
     for (const auto &mark : marks) {
         SCOPED_TRACE(mark.name);
-        EXPECT_EQ(inkIn(plain, *view, cellOf(*view, mark.position)), 0);
-        EXPECT_GT(inkIn(marked, *view, cellOf(*view, mark.position)), 0);
+        EXPECT_EQ(inkIn(plain, *view, innerCellOf(*view, mark.position)), 0);
+        EXPECT_GT(inkIn(marked, *view, innerCellOf(*view, mark.position)), 0);
     }
-    EXPECT_EQ(inkIn(marked, *view, cellOf(*view, text.size())), 0) << "no line break after the last line";
+    EXPECT_EQ(inkIn(marked, *view, innerCellOf(*view, text.size())), 0) << "no line break after the last line";
 }
 
 TEST(ViewRendering, TheTextUsesTheThemesColoursAndInsets)
@@ -73,7 +70,7 @@ TEST(ViewRendering, TheTextUsesTheThemesColoursAndInsets)
     const QColor background = Theme::editorBackground.resolved();
     const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
     EXPECT_EQ(image.pixelColor(origin + QPoint(5, 5)), background);
-    const QRect first = cellOf(*view, 0);
+    const QRect first = innerCellOf(*view, 0);
     EXPECT_NEAR(first.left(), 20, 2) << "20 points to the left of the text";
     EXPECT_GE(first.top(), 16) << "16 points above the first line box";
     const QColor selected = image.pixelColor(origin + QPoint(first.left(), first.top() + 1));

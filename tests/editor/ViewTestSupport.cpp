@@ -35,6 +35,16 @@ void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
     QTest::keyClick(widget, key, modifiers);
 }
 
+QRect cellOf(const PlainTextView &view, qsizetype position)
+{
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(view.toDocumentPosition(position)));
+    const QRect left = view.cursorRect(cursor);
+    cursor.setPosition(cursor.position() + 1);
+    const QRect right = view.cursorRect(cursor);
+    return QRect(QPoint(left.left(), left.top()), QPoint(right.left() - 1, left.bottom()));
+}
+
 qsizetype caret(const PlainTextView &view)
 {
     return view.toLogicalPosition(view.textCursor().position());

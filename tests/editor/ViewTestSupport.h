@@ -16,6 +16,10 @@ std::unique_ptr<PlainTextView> makeView(const QString &text = {}, QSize size = Q
 void type(QWidget *widget, const QString &text);
 void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// The cell of the character at logical `position`, in viewport coordinates:
+// from its left edge to the next character's.
+QRect cellOf(const PlainTextView &view, qsizetype position);
+
 // The caret as a logical position.
 qsizetype caret(const PlainTextView &view);
 void putCaret(PlainTextView &view, qsizetype logical);

@@ -11,10 +11,15 @@
 #include "ui/SidebarView.h"
 
 #include <QKeyEvent>
+#include <QProcess>
+#include <QScreen>
+#include <QWindow>
 #include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -71,6 +76,49 @@ TEST_F(MainWindowTest, TheTitleIsTheActiveTabsAndFollowsItsRename)
     state->newTab();
     EXPECT_EQ(window->windowTitle(), state->activeTab()->title());
     EXPECT_NE(window->windowTitle(), QStringLiteral("Новое Старое"));
+}
+
+TEST_F(MainWindowTest, TheTitleShowsTheTabsTitleVerbatim)
+{
+    start();
+    for (const QString &title : {QStringLiteral("Список [*] & план"), QStringLiteral("[*][*]"), QStringLiteral("&&[*"),
+                                 QStringLiteral("Mossvane")}) {
+        state->activeTab()->setTitle(title);
+        EXPECT_EQ(window->windowHandle()->title(), title);
+    }
+}
+
+// Run again by the test below in a process of its own, on a small screen at
+// twice the scale; it reports what it saw.
+TEST_F(MainWindowTest, TheFirstWindowFitsIntoTheScreensAvailableArea)
+{
+    start();
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    EXPECT_TRUE(available.contains(frame));
+    const QSize margins = frame.size() - window->size();
+    EXPECT_EQ(window->size(), MainWindow::preferredSize.boundedTo(available.size() - margins)) << "as large as fits";
+    std::cout << "available " << available.width() << "x" << available.height() << ", window " << window->width()
+              << "x" << window->height() << std::endl;
+}
+
+TEST(MainWindowOnASmallScreen, AtTwiceTheScaleTheFirstWindowFitsInto1280By800)
+{
+    const QString config = FileFixtures::writeFile(
+        TestEnvironment::scratch() + QStringLiteral("/screen.json"),
+        R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1280, "height": 800}]})");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MainWindowTest.TheFirstWindowFitsIntoTheScreensAvailableArea")});
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << qPrintable(output);
+    EXPECT_TRUE(output.contains(u"available 640x400, window ")) << qPrintable(output);
 }
 
 TEST_F(MainWindowTest, TheWholeWindowInLightAndDark)

@@ -8,6 +8,9 @@
 #include "shell/MossvaneApp.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QScreen>
 #include <QMenuBar>
 
 #include <gtest/gtest.h>
@@ -37,7 +40,7 @@ TEST(MossvaneApp, FilesOpenAsTabsInOrderAndTerminationStoresThem)
     EXPECT_EQ(files.at(0)->source(), TabSource::file(first));
     EXPECT_EQ(files.at(1)->source(), TabSource::file(second));
     EXPECT_EQ(app.state().activeTab(), files.at(1));
-    EXPECT_EQ(app.mainWindow().size(), QSize(960, 640));
+    EXPECT_EQ(app.mainWindow().size(), QSize(960, 640).boundedTo(app.mainWindow().screen()->availableGeometry().size()));
     EXPECT_EQ(app.mainWindow().windowTitle(), QStringLiteral("second.txt"));
 
     app.delegate().applicationWillTerminate();
@@ -56,6 +59,20 @@ TEST(MossvaneApp, NamesThatAreNotUtf8AreNamedInANoticeAtStartAndWhenHandedOver)
     app.takeHandedOverFiles({{}, {QStringLiteral("a\uFFFD"), QStringLiteral("b\uFFFD")}});
     EXPECT_EQ(app.state().notice(), QStringLiteral("Не удалось открыть «a\uFFFD», «b\uFFFD»: имя файла не в UTF-8"));
     EXPECT_EQ(app.state().tabs().size(), tabs);
+}
+
+TEST(MossvaneApp, TheWindowShowsTheProgramsOwnIconNamedLikeItsDesktopEntry)
+{
+    MossvaneApp app;
+    const QString data = TestEnvironment::dataPath(QStringLiteral("../data/"));
+    const QImage shown = app.mainWindow().windowIcon().pixmap(64).toImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown, QIcon(data + QStringLiteral("mossvane.svg")).pixmap(64).toImage());
+
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("mossvane"));
+    QFile entry(data + QGuiApplication::desktopFileName() + QStringLiteral(".desktop"));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nIcon=mossvane\n")) << "the entry names the installed icon";
 }
 
 TEST(MossvaneApp, AWindowOpenedTwiceIsTheSameWindow)

@@ -1,12 +1,16 @@
 #include "ui/PaletteListModel.h"
+#include "ui/Divider.h"
+#include "ui/PaletteLayer.h"
 #include "ui/PaletteView.h"
 
 #include "UiTestSupport.h"
 #include "ViewReading.h"
 #include "app/AppTestSupport.h"
 #include "support/Screenshots.h"
+#include "support/TestEnvironment.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -84,6 +88,39 @@ TEST_F(PaletteViewTest, OpensWithTheFieldFocusedOnTwelveEntriesAndFindsNothingFo
                             QStringLiteral("↑↓ выбрать · ⏎ открыть · ⎋ закрыть")}));
     QTest::keyClick(view->field(), Qt::Key_Return);
     EXPECT_FALSE(palette().isVisible());
+}
+
+TEST_F(PaletteViewTest, NothingFoundIsInsetTwentyPointsAboveAndBelowBetweenTheDividers)
+{
+    // Over the window, as the main window shows it; the layer takes the card.
+    PaletteLayer layer(palette(), view.get());
+    PaletteView *card = view.release();
+    layer.resize(960, 640);
+    layer.show();
+    UiTestSupport::typeText(card->field(), QStringLiteral("щщщ"));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return card->height() == card->sizeHint().height(); }))
+        << "the card shrinks to what it shows";
+    const QImage image = Screenshots::save(layer, QStringLiteral("palette-nothing-found"));
+    const QList<Divider *> dividers = card->findChildren<Divider *>();
+    ASSERT_EQ(dividers.size(), 2);
+    const int above = dividers.at(0)->mapTo(&layer, QPoint(0, dividers.at(0)->height())).y();
+    const int below = dividers.at(1)->mapTo(&layer, QPoint(0, 0)).y();
+    // The rows between the dividers where the text leaves ink on the card.
+    const int left = card->mapTo(&layer, QPoint(0, 0)).x();
+    QList<int> inked;
+    for (int y = above; y < below; ++y) {
+        const QColor card = image.pixelColor(left + 20, y);
+        for (int x = left + 40; x < left + PaletteView::cardWidth - 40; ++x) {
+            if (!ViewReading::near(image.pixelColor(x, y), card, 16)) {
+                inked.append(y);
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(inked.isEmpty()) << "«Ничего не найдено» shows between the dividers";
+    EXPECT_GE(inked.constFirst() - above, 20);
+    EXPECT_GE(below - 1 - inked.constLast(), 20);
+    EXPECT_LE(below - above, 20 + card->fontMetrics().height() * 2 + 20) << "and no more than its line between them";
 }
 
 TEST_F(PaletteViewTest, ArrowsWrapAroundAndKeepTheHighlightedRowInView)

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -65,6 +67,35 @@ TEST(SettingsView, TheFontPickerOffersTheSystemFontAndTheInstalledCandidates)
     Q_EMIT fonts->activated(fonts->currentIndex());
     EXPECT_EQ(state.settings().fontName(), QStringLiteral("JetBrains Mono"));
     EXPECT_EQ(stored(QStringLiteral("editor.fontName")), QStringLiteral("JetBrains Mono"));
+}
+
+TEST(SettingsView, AFontInstalledWhileTheProgramRunsIsOfferedTheNextTimeTheWindowShows)
+{
+    // A few letters of DejaVu Sans Mono under the name of one of the
+    // candidates, which this machine does not have.
+    const QString family = QStringLiteral("IBM Plex Mono");
+    if (QFontDatabase::hasFamily(family))
+        GTEST_SKIP() << "the font is installed on this machine";
+    AppState state;
+    SettingsView view(state);
+    view.show();
+    QComboBox *fonts = picker(view, 0);
+    ASSERT_TRUE(fonts);
+    EXPECT_FALSE(items(*fonts).contains(family));
+    view.hide();
+
+    const QString folder = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/fonts");
+    const QString installed = folder + QStringLiteral("/candidate-mono-font.ttf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(TestEnvironment::dataPath(QStringLiteral("ui/data/candidate-mono-font.ttf")), installed));
+    view.show();
+    EXPECT_TRUE(items(*fonts).contains(family)) << qPrintable(items(*fonts).join(u", "));
+    EXPECT_EQ(fonts->currentIndex(), 0) << "the chosen font stays chosen";
+    view.hide();
+
+    ASSERT_TRUE(QFile::remove(installed));
+    view.show();
+    EXPECT_FALSE(items(*fonts).contains(family)) << "a font removed meanwhile goes";
 }
 
 TEST(SettingsView, AStoredSizeTheSliderCannotShowStaysUntilTheSliderMoves)

@@ -147,6 +147,33 @@ TEST_F(StatusBarViewTest, TypingShowsTheDotAtOnceAndSavedOnceTheTextIsOnDisk)
     EXPECT_EQ(QString::fromUtf8(FileFixtures::readFile(state->store().notes().value(0).url)), text);
 }
 
+TEST_F(StatusBarViewTest, LongStatisticsAreCutToOneLineEndingInAnEllipsis)
+{
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("слово ").repeated(123'456));
+    const QString full = QStringLiteral("строк 1 · слов 123456 · симв. 740736");
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(0) == full; })) << qPrintable(texts().value(0));
+
+    bar.resize(480, bar.height());
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(0) != full; }));
+    const QLabel *statistics = nullptr;
+    for (const QLabel *label : bar.findChildren<QLabel *>()) {
+        if (label->text() == texts().value(0))
+            statistics = label;
+    }
+    ASSERT_TRUE(statistics);
+    const QString shown = statistics->text();
+    EXPECT_TRUE(shown.endsWith(u'…')) << qPrintable(shown);
+    EXPECT_TRUE(full.startsWith(shown.chopped(1))) << qPrintable(shown);
+    EXPECT_LE(statistics->fontMetrics().horizontalAdvance(shown), statistics->width()) << "one line, within the bar";
+    EXPECT_EQ(statistics->toolTip(), full);
+    Screenshots::save(bar, QStringLiteral("status-bar-cut-statistics"));
+
+    bar.resize(760, bar.height());
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return texts().value(0) == full; }));
+    EXPECT_TRUE(statistics->toolTip().isEmpty());
+}
+
 TEST_F(StatusBarViewTest, ALoadInTheBackgroundShowsLoadingUntilItsCountsArrive)
 {
     QStringList whileLoading;
@@ -303,6 +330,47 @@ TEST_F(StatusBarViewTest, TheInvisiblesButtonAndTheStateStayInStep)
     const QImage off = button->grab().toImage();
     EXPECT_TRUE(shows(off, whole, Theme::statusText.resolved(), 24));
     EXPECT_FALSE(shows(off, whole, Theme::accent.resolved(), 24));
+}
+
+// Whether `color` is `from` blended towards `to` by some amount.
+bool between(const QColor &color, const QColor &from, const QColor &to, int tolerance)
+{
+    const double span = std::max({std::abs(to.red() - from.red()), std::abs(to.green() - from.green()),
+                                  std::abs(to.blue() - from.blue())});
+    const double t = std::clamp(double(std::abs(color.red() - from.red()) + std::abs(color.green() - from.green())
+                                       + std::abs(color.blue() - from.blue()))
+                                    / (std::abs(to.red() - from.red()) + std::abs(to.green() - from.green())
+                                       + std::abs(to.blue() - from.blue())),
+                                0.0, 1.0);
+    const QColor blend = QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                                          float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                                          float(from.blueF() + (to.blueF() - from.blueF()) * t));
+    return span > 0 && near(color, blend, tolerance);
+}
+
+TEST_F(StatusBarViewTest, TheLanguageAndLineEndingsButtonsShowNoBezelEvenUnderThePointer)
+{
+    for (const QString &toolTip : {languageTip, lineEndingsTip}) {
+        SCOPED_TRACE(toolTip.toStdString());
+        QAbstractButton *button = buttonWithToolTip(bar, toolTip);
+        ASSERT_TRUE(button);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(button, &enter);
+        button->setAttribute(Qt::WA_UnderMouse);
+        const QImage image = Screenshots::save(bar, QStringLiteral("status-bar-hovered-button"));
+        const QRect area = button->geometry().adjusted(-3, -3, 3, 3);
+        int text = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                ASSERT_TRUE(between(pixel, Theme::chrome.resolved(), Theme::statusText.resolved(), 10))
+                    << "at " << x << "," << y << ": " << qPrintable(pixel.name());
+                text += near(pixel, Theme::statusText.resolved(), 40) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(text, 0) << "its text is drawn";
+        button->setAttribute(Qt::WA_UnderMouse, false);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QMenu>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -29,6 +30,16 @@ protected:
         bar = std::make_unique<TabBarView>(*state);
         bar->resize(900, 34);
         bar->show();
+    }
+
+    // Two note tabs, "Первая" and the active "Вторая".
+    void startWithTwoNotes()
+    {
+        writeNote(QStringLiteral("Вторая.txt"), "Вторая", 100);
+        writeNote(QStringLiteral("Первая.txt"), "Первая", 10);
+        start();
+        state->openNote(state->store().notes().at(1).id);
+        shows({QStringLiteral("Первая"), QStringLiteral("Вторая *")});
     }
 
     // The tabs as the bar shows them: each item's tab title, the active one
@@ -112,13 +123,71 @@ TEST_F(TabBarViewTest, TabsFollowOpeningClosingActivatingAndRenaming)
     EXPECT_TRUE(bar->items().constLast()->isActive());
 }
 
+// Where a person sees `widget`, in the bar's coordinates.
+QRect inBar(const QWidget *widget, const QWidget *bar)
+{
+    return QRect(widget->mapTo(bar, QPoint(0, 0)), widget->size());
+}
+
+TEST_F(TabBarViewTest, TheStripFollowsEveryTitleChangeAndTheInactiveTabsLieOnTheChrome)
+{
+    startWithTwoNotes();
+    const QWidget *strip = bar->findChild<QWidget *>(QStringLiteral("tabStrip"));
+    const QWidget *newTab = bar->findChild<QWidget *>(QStringLiteral("newTabButton"));
+    TabItemView *active = item(QStringLiteral("Вторая"));
+
+    // Whether the active tab shows whole, close button included, with the
+    // new-tab button right after the strip.
+    const auto fitted = [&] {
+        const QRect tab = inBar(active, bar.get());
+        return active->width() == active->sizeHint().width() && inBar(strip, bar.get()).contains(tab)
+            && inBar(strip, bar.get()).contains(inBar(active->closeButton(), bar.get()))
+            && newTab->x() == inBar(strip, bar.get()).right() + 1 + 4 && tab.right() == inBar(strip, bar.get()).right();
+    };
+    for (const QString &title : {QStringLiteral("Очень длинное название вкладки"), QStringLiteral("Кратко")}) {
+        SCOPED_TRACE(title.toStdString());
+        state->activeTab()->setTitle(title);
+        EXPECT_TRUE(TestEnvironment::waitUntil(fitted));
+    }
+    TestEditor editor(*state);
+    editor.type(QStringLiteral("Кратко\nправка"));
+    ASSERT_TRUE(state->activeTab()->isDirty());
+    EXPECT_TRUE(TestEnvironment::waitUntil(fitted)) << "the dirty dot widens the tab";
+
+    TabItemView *inactive = item(QStringLiteral("Первая"));
+    const QImage image = Screenshots::save(*bar, QStringLiteral("tabbar-inactive-on-chrome"));
+    const QRect empty = inBar(inactive, bar.get());
+    EXPECT_EQ(image.pixelColor(empty.right() - 2, empty.top() + 2).rgb(), Theme::chrome.resolved().rgb());
+}
+
+TEST_F(TabBarViewTest, ATabThatBecomesActiveOutOfSightIsScrolledIntoView)
+{
+    for (int i = 0; i < 12; ++i) {
+        const QString title = QStringLiteral("Заметка номер %1 с длинным именем").arg(i + 1);
+        writeNote(title + QStringLiteral(".txt"), title.toUtf8(), 100 - i);
+    }
+    start();
+    for (const Note &note : state->store().notes())
+        state->openNote(note.id);
+    ASSERT_EQ(bar->items().size(), 12);
+    const QScrollArea *strip = bar->findChild<QScrollArea *>(QStringLiteral("tabStrip"));
+    const auto visible = [&](const TabItemView *tab) {
+        return strip->viewport()->rect().contains(QRect(tab->mapTo(strip->viewport(), QPoint(0, 0)), tab->size()));
+    };
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return visible(bar->items().constLast()); }));
+    ASSERT_FALSE(visible(bar->items().constFirst())) << "more tabs than fit";
+
+    state->activateTab(bar->items().constFirst()->tab()->id());
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return visible(bar->items().constFirst()); }));
+    EXPECT_FALSE(visible(bar->items().constLast()));
+    state->newTab();
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] { return visible(bar->items().constLast()); })) << "a new tab shows at once";
+    Screenshots::save(*bar, QStringLiteral("tabbar-scrolled-to-new-tab"));
+}
+
 TEST_F(TabBarViewTest, DirtyDotFileSymbolAndCloseButtonFollowTheTab)
 {
-    writeNote(QStringLiteral("Вторая.txt"), "Вторая", 100);
-    writeNote(QStringLiteral("Первая.txt"), "Первая", 10);
-    start();
-    state->openNote(state->store().notes().at(1).id);
-    shows({QStringLiteral("Первая"), QStringLiteral("Вторая *")});
+    startWithTwoNotes();
     TabItemView *inactive = item(QStringLiteral("Первая"));
     TabItemView *active = item(QStringLiteral("Вторая"));
 
