@@ -27,8 +27,8 @@ bool hasAtLeastCharacters(const QString &text, qsizetype count)
     return count <= 0 || UnicodeText::graphemePrefix(text, count - 1).size() < text.size();
 }
 
-// The line containing `index`, its line break included, as the platform's
-// text system delimits lines.
+// The line containing `index`, its line break included: LF, CR, CR LF, NEL,
+// LS and PS each end a line.
 std::pair<qsizetype, qsizetype> lineRange(const QString &text, qsizetype index)
 {
     const auto isBreak = [](QChar c) {
