@@ -5,6 +5,7 @@
 #include "EditorTextView.h"
 
 #include "platform/PersistedKeys.h"
+#include "platform/UserDefaults.h"
 #include "store/UnicodeText.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 #include "platform/Bookmark.h"
 #include "platform/FilePath.h"
 #include "platform/PersistedKeys.h"
+#include "platform/UserDefaults.h"
 #include "store/UnicodeText.h"
 
 #include <QDir>
