@@ -3,14 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+// `piece` repeated until the text holds at least `length` units: whole
+// pieces, so that no character is cut.
+inline QString repeatedToAtLeast(const QString &piece, qsizetype length)
+{
+    return piece.repeated((length + piece.size() - 1) / piece.size());
+}
+
 // `piece` repeated and cut to exactly `length` units: sample text of a known
 // size for the benchmarks.
 inline QString repeatedToLength(const QString &piece, qsizetype length)
 {
-    QString text;
-    text.reserve(length + piece.size());
-    while (text.size() < length)
-        text += piece;
+    QString text = repeatedToAtLeast(piece, length);
     text.truncate(length);
     return text;
 }

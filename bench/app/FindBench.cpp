@@ -1,7 +1,7 @@
 #include "app/FindModel.h"
+#include "Baseline.h"
 #include "SampleText.h"
 #include "TextOnlyView.h"
-#include "editor/Baseline.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

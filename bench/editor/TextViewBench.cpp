@@ -21,12 +21,12 @@ QString shortLines()
 
 QString wordsLine(qsizetype length)
 {
-    return QStringLiteral("lorem ipsum dolor sit amet ").repeated(length / 27 + 1).left(length);
+    return repeatedToLength(QStringLiteral("lorem ipsum dolor sit amet "), length);
 }
 
 QString oneWord(qsizetype length)
 {
-    return QStringLiteral("QmFzZTY0IGRhdGEgd2l0aG91dCBicmVha3M").repeated(length / 35 + 1).left(length);
+    return repeatedToLength(QStringLiteral("QmFzZTY0IGRhdGEgd2l0aG91dCBicmVha3M"), length);
 }
 
 template<typename View>

@@ -1,8 +1,8 @@
+#include "NoteFiles.h"
+
 #include "store/NoteStore.h"
 
-#include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <benchmark/benchmark.h>
 
@@ -22,21 +22,17 @@ constexpr int noteCount = folderCount * notesPerFolder;
 QString notesFolder()
 {
     static const QString folder = [] {
-        const QString root =
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Notes");
         QByteArray body;
         for (int line = 0; line < 12; ++line)
             body += "Строка заметки с кириллицей и latin text, line " + QByteArray::number(line) + '\n';
         for (int f = 0; f < folderCount; ++f) {
-            const QString folder = root + QStringLiteral("/Folder %1").arg(f + 1);
-            QDir().mkpath(folder);
             for (int n = 0; n < notesPerFolder; ++n) {
-                QFile file(folder + QStringLiteral("/Note %1.txt").arg(n));
-                file.open(QIODevice::WriteOnly);
-                file.write("Note " + QByteArray::number(n) + " of folder " + QByteArray::number(f) + "\n\n" + body);
+                NoteFiles::writeNote(QStringLiteral("Folder %1/Note %2.txt").arg(f + 1).arg(n),
+                                     "Note " + QByteArray::number(n) + " of folder " + QByteArray::number(f) + "\n\n"
+                                         + body);
             }
         }
-        return root;
+        return NoteFiles::notesFolder();
     }();
     return folder;
 }

@@ -1,3 +1,5 @@
+#include "SampleText.h"
+
 #include "store/UnicodeText.h"
 
 #include <benchmark/benchmark.h>
@@ -6,26 +8,18 @@ namespace {
 
 constexpr qsizetype noteUnits = 10'000'000;
 
-QString repeatedTo(const QString &piece, qsizetype units)
-{
-    QString result;
-    result.reserve(units + piece.size());
-    while (result.size() < units)
-        result += piece;
-    return result;
-}
-
 // Characters of two units or more each, as emoji, many CJK characters and
 // combining marks take.
 const QString &denseNote()
 {
-    static const QString text = repeatedTo(QStringLiteral("\U0001F600\U0001F389\U0001F44D\U0001F3FB "), noteUnits);
+    static const QString text =
+        repeatedToAtLeast(QStringLiteral("\U0001F600\U0001F389\U0001F44D\U0001F3FB "), noteUnits);
     return text;
 }
 
 const QString &longNote()
 {
-    static const QString text = repeatedTo(
+    static const QString text = repeatedToAtLeast(
         QStringLiteral("Заметка о встрече: обсудили план, сроки и бюджет; next steps are clear.\n"), noteUnits);
     return text;
 }

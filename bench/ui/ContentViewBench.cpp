@@ -1,3 +1,4 @@
+#include "NoteFiles.h"
 #include "SampleText.h"
 #include "app/AppState.h"
 #include "editor/EditorView.h"
@@ -5,9 +6,7 @@
 #include "ui/ContentView.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
@@ -23,12 +22,7 @@ struct Fixture
 {
     Fixture()
     {
-        const QString folder = QDir::homePath() + QStringLiteral("/Documents/Notes");
-        QDir().mkpath(folder);
-        QFile note(folder + QStringLiteral("/Большой.txt"));
-        if (note.open(QIODevice::WriteOnly))
-            note.write(largeDocument().toUtf8());
-        note.close();
+        NoteFiles::writeNote(QStringLiteral("Большой.txt"), largeDocument().toUtf8());
         AppState::Thresholds thresholds;
         thresholds.readOnlyBytes = qint64(1) << 40;
         app = std::make_unique<AppState>(thresholds);

@@ -1,3 +1,5 @@
+#include "NoteFiles.h"
+
 #include "ui/SidebarModel.h"
 #include "ui/SidebarView.h"
 
@@ -5,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QListView>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
@@ -29,16 +30,14 @@ struct Notes
 
     Notes()
     {
-        const QString root = QDir::homePath() + QStringLiteral("/Documents/Notes");
         for (int folder = 0; folder < folderCount; ++folder)
-            QDir().mkpath(root + QStringLiteral("/Папка %1").arg(folder));
+            QDir().mkpath(NoteFiles::notesFolder() + QStringLiteral("/Папка %1").arg(folder));
         for (int i = 0; i < noteCount; ++i) {
-            const QString folder = i % 4 == 0 ? QStringLiteral("/Папка %1").arg(i % folderCount) : QString();
-            QFile file(root + folder + QStringLiteral("/Заметка %1.txt").arg(i));
-            file.open(QIODevice::WriteOnly);
-            file.write(QStringLiteral("Заметка %1 о встрече\nСписок дел на неделю, meeting notes %1\n")
-                           .arg(i)
-                           .toUtf8());
+            const QString folder = i % 4 == 0 ? QStringLiteral("Папка %1/").arg(i % folderCount) : QString();
+            NoteFiles::writeNote(folder + QStringLiteral("Заметка %1.txt").arg(i),
+                                 QStringLiteral("Заметка %1 о встрече\nСписок дел на неделю, meeting notes %1\n")
+                                     .arg(i)
+                                     .toUtf8());
         }
         state = std::make_unique<AppState>();
         for (const Note &note : state->store().notes())

@@ -4,6 +4,7 @@
 #include "DocumentReader.h"
 #include "EditorTextView.h"
 
+#include "platform/PersistedKeys.h"
 #include "platform/UserDefaults.h"
 #include "store/StaleTemporaries.h"
 #include "store/UnicodeText.h"
@@ -17,10 +18,6 @@ namespace {
 
 AppState *g_shared = nullptr;
 
-const QString appearanceModeKey = QStringLiteral("appearanceMode");
-const QString showLineNumbersKey = QStringLiteral("showLineNumbers");
-const QString showMinimapKey = QStringLiteral("showMinimap");
-
 constexpr qsizetype minimumPasteForSniffing = 20;
 constexpr qsizetype sniffingPrefix = 2048;
 
@@ -33,8 +30,8 @@ bool hasAtLeastCharacters(const QString &text, qsizetype count)
     return count <= 0 || UnicodeText::graphemePrefix(text, count - 1).size() < text.size();
 }
 
-// The line containing `index`, its line break included, as the platform's
-// text system delimits lines.
+// The line containing `index`, its line break included: LF, CR, CR LF, NEL,
+// LS and PS each end a line.
 std::pair<qsizetype, qsizetype> lineRange(const QString &text, qsizetype index)
 {
     const auto isBreak = [](QChar c) {
@@ -66,6 +63,10 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     , m_findModel(std::make_unique<FindModel>(thresholds.find))
     , m_palette(std::make_unique<PaletteModel>())
     , m_settings(std::make_unique<EditorSettings>())
+    , m_appearanceMode(AppearanceModes::fromRawValue(PersistedKeys::fallback(PersistedKey::appearanceMode).toString())
+                           .value())
+    , m_showLineNumbers(PersistedKeys::fallback(PersistedKey::showLineNumbers).toBool())
+    , m_showMinimap(PersistedKeys::fallback(PersistedKey::showMinimap).toBool())
     , d(std::make_unique<AppStatePrivate>(thresholds))
 {
     g_shared = this;
@@ -136,14 +137,16 @@ void AppState::setOpenPanel(OpenPanel panel)
 
 void AppState::readViewSettings()
 {
-    if (const auto stored = UserDefaults::string(appearanceModeKey)) {
-        if (const auto mode = AppearanceModes::fromRawValue(*stored))
+    // Only what is stored goes through the setters, which write it back; an
+    // absent key keeps its default unwritten.
+    if (const auto stored = PersistedKeys::stored(PersistedKey::appearanceMode)) {
+        if (const auto mode = AppearanceModes::fromRawValue(stored->toString()))
             setAppearanceMode(*mode);
     }
-    if (UserDefaults::object(showLineNumbersKey))
-        setShowLineNumbers(UserDefaults::boolean(showLineNumbersKey));
-    if (UserDefaults::object(showMinimapKey))
-        setShowMinimap(UserDefaults::boolean(showMinimapKey));
+    if (const auto stored = PersistedKeys::stored(PersistedKey::showLineNumbers))
+        setShowLineNumbers(stored->toBool());
+    if (const auto stored = PersistedKeys::stored(PersistedKey::showMinimap))
+        setShowMinimap(stored->toBool());
 }
 
 void AppState::setAppearanceMode(AppearanceMode mode)
@@ -153,19 +156,19 @@ void AppState::setAppearanceMode(AppearanceMode mode)
     if (differs)
         Q_EMIT appearanceModeChanged();
     applyAppearance();
-    UserDefaults::set(appearanceModeKey, AppearanceModes::rawValue(mode));
+    PersistedKeys::write(PersistedKey::appearanceMode, AppearanceModes::rawValue(mode));
 }
 
 void AppState::setShowLineNumbers(bool show)
 {
     assign(m_showLineNumbers, show, &AppState::showLineNumbersChanged);
-    UserDefaults::set(showLineNumbersKey, show);
+    PersistedKeys::write(PersistedKey::showLineNumbers, show);
 }
 
 void AppState::setShowMinimap(bool show)
 {
     assign(m_showMinimap, show, &AppState::showMinimapChanged);
-    UserDefaults::set(showMinimapKey, show);
+    PersistedKeys::write(PersistedKey::showMinimap, show);
 }
 
 void AppState::setMinimapSamples(const QList<float> &samples)

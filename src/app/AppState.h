@@ -330,9 +330,10 @@ private:
     std::unique_ptr<PaletteModel> m_palette;
     std::unique_ptr<EditorSettings> m_settings;
 
-    AppearanceMode m_appearanceMode = AppearanceMode::system;
-    bool m_showLineNumbers = true;
-    bool m_showMinimap = true;
+    // Their defaults come from the table of persisted keys.
+    AppearanceMode m_appearanceMode;
+    bool m_showLineNumbers;
+    bool m_showMinimap;
     QList<float> m_minimapSamples;
     double m_viewportStart = 0;
     double m_viewportFraction = 1;

@@ -4,6 +4,7 @@
 
 #include "platform/Bookmark.h"
 #include "platform/FilePath.h"
+#include "platform/PersistedKeys.h"
 #include "platform/UserDefaults.h"
 #include "store/StaleTemporaries.h"
 #include "store/UnicodeText.h"
@@ -13,8 +14,6 @@
 #include <QPointer>
 
 namespace {
-
-const QString sessionKey = QStringLiteral("session.v1");
 
 // Paths from the session and from disk may spell the same name composed or
 // decomposed.
@@ -338,13 +337,13 @@ void AppState::persistSession()
         data.tabs.append(entry);
     }
     data.activeIndex = m_activeTabID ? std::max<qsizetype>(positionOf(*m_activeTabID), 0) : 0;
-    UserDefaults::set(sessionKey, data.encode());
+    PersistedKeys::write(PersistedKey::session, data.encode());
 }
 
 void AppState::restoreSession()
 {
-    const auto stored = UserDefaults::object(sessionKey);
-    if (!stored || stored->typeId() != QMetaType::QByteArray)
+    const auto stored = PersistedKeys::stored(PersistedKey::session);
+    if (!stored)
         return;
     const auto data = SessionData::decode(stored->toByteArray());
     if (!data)

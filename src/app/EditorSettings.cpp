@@ -1,6 +1,5 @@
 #include "EditorSettings.h"
 
-#include "platform/UserDefaults.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,64 +7,6 @@
 #include <QVariant>
 
 namespace {
-
-enum class ReadBack {
-    text,     // the stored string (a stored number reads as its text), else the fallback
-    fontSize, // a stored number from 9 to 24 inclusive, else the fallback
-    boolean,  // the user defaults' Boolean reading; absent reads as false
-};
-
-enum Field { FontName, FontSize, HotKey, Quotes, Dashes, TrimTrailing, CollapseBlank };
-
-struct Preference
-{
-    QString key;
-    ReadBack rule;
-    QVariant fallback;
-};
-
-// Every persisted editor preference, in field order.
-const Preference &preference(Field field)
-{
-    static const Preference table[] = {
-        {QStringLiteral("editor.fontName"), ReadBack::text, QString()},
-        {QStringLiteral("editor.fontSize"), ReadBack::fontSize, 13.0},
-        {QStringLiteral("quickNote.hotKey"), ReadBack::text, QStringLiteral("ctrl-opt-cmd-n")},
-        {QStringLiteral("cleanup.quotes"), ReadBack::boolean, false},
-        {QStringLiteral("cleanup.dashes"), ReadBack::boolean, false},
-        {QStringLiteral("cleanup.trimTrailing"), ReadBack::boolean, false},
-        {QStringLiteral("cleanup.collapseBlank"), ReadBack::boolean, false},
-    };
-    return table[field];
-}
-
-constexpr double smallestFontSize = 9;
-constexpr double largestFontSize = 24;
-
-QVariant readBack(Field field)
-{
-    const Preference &p = preference(field);
-    switch (p.rule) {
-    case ReadBack::text:
-        if (const auto stored = UserDefaults::string(p.key))
-            return *stored;
-        return p.fallback;
-    case ReadBack::fontSize: {
-        const double stored = UserDefaults::number(p.key);
-        if (stored >= smallestFontSize && stored <= largestFontSize)
-            return stored;
-        return p.fallback;
-    }
-    case ReadBack::boolean:
-        return UserDefaults::boolean(p.key);
-    }
-    return p.fallback;
-}
-
-const QString &keyOf(Field field)
-{
-    return preference(field).key;
-}
 
 const QStringList &monoFontCandidates()
 {
@@ -81,59 +22,61 @@ const QStringList &monoFontCandidates()
 
 EditorSettings::EditorSettings(QObject *parent)
     : QObject(parent)
-    , m_fontName(readBack(FontName).toString())
-    , m_fontSize(readBack(FontSize).toDouble())
-    , m_quickNoteHotKeyID(readBack(HotKey).toString())
-    , m_cleanupQuotes(readBack(Quotes).toBool())
-    , m_cleanupDashes(readBack(Dashes).toBool())
-    , m_cleanupTrimTrailing(readBack(TrimTrailing).toBool())
-    , m_cleanupCollapseBlank(readBack(CollapseBlank).toBool())
+    , m_fontName(PersistedKeys::value(PersistedKey::editorFontName).toString())
+    , m_fontSize(PersistedKeys::value(PersistedKey::editorFontSize).toDouble())
+    , m_quickNoteHotKeyID(PersistedKeys::value(PersistedKey::quickNoteHotKey).toString())
+    , m_cleanupQuotes(PersistedKeys::value(PersistedKey::cleanupQuotes).toBool())
+    , m_cleanupDashes(PersistedKeys::value(PersistedKey::cleanupDashes).toBool())
+    , m_cleanupTrimTrailing(PersistedKeys::value(PersistedKey::cleanupTrimTrailing).toBool())
+    , m_cleanupCollapseBlank(PersistedKeys::value(PersistedKey::cleanupCollapseBlank).toBool())
 {
 }
 
 template<typename T>
-void EditorSettings::assign(T &field, const T &value, const QString &key, void (EditorSettings::*changed)())
+void EditorSettings::assign(T &field, const T &value, PersistedKey key, void (EditorSettings::*changed)())
 {
     const bool differs = field != value;
     field = value;
-    UserDefaults::set(key, QVariant::fromValue(value));
+    PersistedKeys::write(key, QVariant::fromValue(value));
     if (differs)
         Q_EMIT(this->*changed)();
 }
 
 void EditorSettings::setFontName(const QString &value)
 {
-    assign(m_fontName, value, keyOf(FontName), &EditorSettings::fontNameChanged);
+    assign(m_fontName, value, PersistedKey::editorFontName, &EditorSettings::fontNameChanged);
 }
 
 void EditorSettings::setFontSize(double value)
 {
-    assign(m_fontSize, value, keyOf(FontSize), &EditorSettings::fontSizeChanged);
+    assign(m_fontSize, value, PersistedKey::editorFontSize, &EditorSettings::fontSizeChanged);
 }
 
 void EditorSettings::setQuickNoteHotKeyID(const QString &value)
 {
-    assign(m_quickNoteHotKeyID, value, keyOf(HotKey), &EditorSettings::quickNoteHotKeyIDChanged);
+    assign(m_quickNoteHotKeyID, value, PersistedKey::quickNoteHotKey, &EditorSettings::quickNoteHotKeyIDChanged);
 }
 
 void EditorSettings::setCleanupQuotes(bool value)
 {
-    assign(m_cleanupQuotes, value, keyOf(Quotes), &EditorSettings::cleanupQuotesChanged);
+    assign(m_cleanupQuotes, value, PersistedKey::cleanupQuotes, &EditorSettings::cleanupQuotesChanged);
 }
 
 void EditorSettings::setCleanupDashes(bool value)
 {
-    assign(m_cleanupDashes, value, keyOf(Dashes), &EditorSettings::cleanupDashesChanged);
+    assign(m_cleanupDashes, value, PersistedKey::cleanupDashes, &EditorSettings::cleanupDashesChanged);
 }
 
 void EditorSettings::setCleanupTrimTrailing(bool value)
 {
-    assign(m_cleanupTrimTrailing, value, keyOf(TrimTrailing), &EditorSettings::cleanupTrimTrailingChanged);
+    assign(m_cleanupTrimTrailing, value, PersistedKey::cleanupTrimTrailing,
+           &EditorSettings::cleanupTrimTrailingChanged);
 }
 
 void EditorSettings::setCleanupCollapseBlank(bool value)
 {
-    assign(m_cleanupCollapseBlank, value, keyOf(CollapseBlank), &EditorSettings::cleanupCollapseBlankChanged);
+    assign(m_cleanupCollapseBlank, value, PersistedKey::cleanupCollapseBlank,
+           &EditorSettings::cleanupCollapseBlankChanged);
 }
 
 QFont EditorSettings::makeFont() const

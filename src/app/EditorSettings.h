@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PersistedKeys.h"
+
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -65,7 +67,7 @@ Q_SIGNALS:
 
 private:
     template<typename T>
-    void assign(T &field, const T &value, const QString &key, void (EditorSettings::*changed)());
+    void assign(T &field, const T &value, PersistedKey key, void (EditorSettings::*changed)());
 
     QString m_fontName;
     double m_fontSize = 13;

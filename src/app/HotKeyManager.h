@@ -17,7 +17,7 @@ class HotKeyManager
 public:
     // One offered combination. `keyCode` is the Qt key and `modifiers` the
     // Qt keyboard modifiers (Meta is the Super key, as in every shortcut of
-    // the program); `display` is the combination as this platform writes it.
+    // the program); `display` is the combination in the toolkit's native text.
     struct Combo
     {
         QString id;

@@ -24,7 +24,7 @@ constexpr QChar thinSpace(0x2009);
 
 LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
     : QWidget(textView)
-    , m_editorView(textView)
+    , m_textView(textView)
     , m_font(EditorSettings::monospacedSystemFont(labelPoints))
     , m_groupSize(localeGroupSize())
 {
@@ -39,7 +39,7 @@ LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
     connect(textView, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
         if (dy != 0)
             update();
-        else if (m_editorView && !m_editorView->isApplyingDisplayFormats())
+        else if (m_textView && !m_textView->isApplyingDisplayFormats())
             update(0, rect.top(), width(), rect.height());
     });
     textView->installEventFilter(this);
@@ -102,9 +102,9 @@ void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
         return;
     }
     const qsizetype lines = m_index.lineCount();
-    if (!m_needsFullRebuild && m_editorView) {
+    if (!m_needsFullRebuild && m_textView) {
         const bool applied = m_index.apply(LineIndex::Range {edited.location, edited.length}, delta,
-                                           m_editorView->logicalText(edited), m_editorView->length());
+                                           m_textView->logicalText(edited), m_textView->length());
         if (!applied)
             m_needsFullRebuild = true;
         else
@@ -141,11 +141,11 @@ void LineNumberRulerView::setThickness(int thickness)
 
 void LineNumberRulerView::placeInView()
 {
-    if (!m_editorView)
+    if (!m_textView)
         return;
     if (!isHidden())
-        m_editorView->setGutterWidth(m_thickness);
-    const QRect frame = m_editorView->contentsRect();
+        m_textView->setGutterWidth(m_thickness);
+    const QRect frame = m_textView->contentsRect();
     setGeometry(frame.left(), frame.top(), m_thickness, frame.height());
 }
 
@@ -158,13 +158,13 @@ void LineNumberRulerView::showEvent(QShowEvent *event)
 void LineNumberRulerView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (m_editorView)
-        m_editorView->setGutterWidth(0);
+    if (m_textView)
+        m_textView->setGutterWidth(0);
 }
 
 bool LineNumberRulerView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_editorView && event->type() == QEvent::Resize)
+    if (watched == m_textView && event->type() == QEvent::Resize)
         placeInView();
     return QWidget::eventFilter(watched, event);
 }
@@ -175,7 +175,7 @@ void LineNumberRulerView::paintEvent(QPaintEvent *event)
     const QRect dirty = event->rect();
     painter.fillRect(dirty, Theme::editorBackground.resolved());
     painter.fillRect(QRect(width() - 1, 0, 1, height()), Theme::hairline.resolved());
-    PlainTextView *view = m_editorView;
+    PlainTextView *view = m_textView;
     if (!view)
         return;
     if (m_needsFullRebuild || m_index.indexedLength() != view->length()) {

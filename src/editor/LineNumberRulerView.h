@@ -45,7 +45,7 @@ private:
     void setThickness(int thickness);
     void placeInView();
 
-    QPointer<PlainTextView> m_editorView;
+    QPointer<PlainTextView> m_textView;
     LineIndex m_index;
     bool m_needsFullRebuild = true;
     // The index already holds the text of the load whose notification is

@@ -314,7 +314,7 @@ QString PlainTextView::normalize(const QString &text)
     return PastePipeline::normalize(text, cleanup());
 }
 
-bool PlainTextView::readSelection(const QMimeData &data)
+bool PlainTextView::insertDataAsText(const QMimeData &data)
 {
     if (isReadOnly())
         return false;
@@ -795,5 +795,5 @@ bool PlainTextView::canInsertFromMimeData(const QMimeData *source) const
 
 void PlainTextView::insertFromMimeData(const QMimeData *source)
 {
-    readSelection(*source);
+    insertDataAsText(*source);
 }

@@ -91,7 +91,7 @@ public:
     // Inserts what `data` yields at the selection as one step, like typing,
     // then lets the application sniff the language; false when it yields
     // nothing, and then nothing changes.
-    bool readSelection(const QMimeData &data);
+    bool insertDataAsText(const QMimeData &data);
 
     QList<TextRange> anomalyRanges() const;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Formats = std::array<QTextCharFormat, 5>;
+using Formats = std::array<QTextCharFormat, SyntaxRules::roleCount>;
 
 // The colours of `text`, cut into its lines: a span across a line break
 // (a block comment) gives a piece on each line.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SyntaxRules.h"
 #include "app/TextRange.h"
 #include "store/Language.h"
 
@@ -88,5 +89,5 @@ private:
     qint64 m_revision = 0;
     qint64 m_passGeneration = 0;
     QFuture<LineColours> m_passFuture;
-    std::array<QTextCharFormat, 5> m_formats;
+    std::array<QTextCharFormat, SyntaxRules::roleCount> m_formats;
 };

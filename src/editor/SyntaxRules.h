@@ -26,6 +26,9 @@ enum class Role {
     comment,
 };
 
+// Arrays indexed by a role have this many entries.
+constexpr int roleCount = int(Role::comment) + 1;
+
 struct Rule
 {
     Regex regex;

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-// Remembered locations of folders and files. There is no sandbox here, so a
-// bookmark is the UTF-8 bytes of the absolute path; access is always granted
-// and a bookmark never goes stale.
+// Remembered locations of folders and files. A bookmark is the UTF-8 bytes
+// of the absolute path; access is always granted and a bookmark never goes
+// stale.
 namespace Bookmark {
 
 // Nothing when the path is empty or nothing exists there.

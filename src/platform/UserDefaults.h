@@ -5,7 +5,7 @@
 
 #include <optional>
 
-// The user defaults of the application's standard domain: an INI file at
+// The program's settings: one INI file,
 // $XDG_CONFIG_HOME/Mossvane/Mossvane.conf. Every write is synced at once, so
 // that a crash never loses a setting the user changed.
 namespace UserDefaults {
@@ -14,7 +14,7 @@ std::optional<QVariant> object(const QString &key);
 void set(const QString &key, const QVariant &value);
 void remove(const QString &key);
 
-// Reads as user defaults read them: a missing key gives no value.
+// A missing key gives no value.
 std::optional<QString> string(const QString &key);
 std::optional<QByteArray> data(const QString &key);
 

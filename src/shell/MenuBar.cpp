@@ -82,7 +82,7 @@ void addItems(QMenu *menu, const QList<MenuItem> &items, AppState &app)
         QAction *action = menu->addAction(item.title);
         if (item.shortcut) {
             action->setShortcuts(Shortcuts::entry(*item.shortcut).sequences);
-            // As in a menu bar shared by all of the program's windows.
+            // The menu bar serves every window of the program, so its shortcuts work in each.
             action->setShortcutContext(Qt::ApplicationShortcut);
         }
         std::function<void()> sync;

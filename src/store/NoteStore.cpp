@@ -9,10 +9,10 @@
 #include "platform/Bookmark.h"
 #include "platform/FileOperations.h"
 #include "platform/FilePath.h"
+#include "platform/PersistedKeys.h"
 #include "platform/Regex.h"
 #include "platform/SystemLog.h"
 #include "platform/Trash.h"
-#include "platform/UserDefaults.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,8 +26,6 @@
 #include <utility>
 
 namespace {
-
-const QString bookmarkKey = QStringLiteral("notesFolderBookmark");
 
 // A rescan re-reads only this much of a changed or new file.
 constexpr qsizetype headBytes = 512;
@@ -83,10 +81,10 @@ NoteStore::NoteStore(const Delays &delays, QObject *parent)
     }
 
     std::optional<QString> root;
-    if (const std::optional<QByteArray> bookmark = UserDefaults::data(bookmarkKey)) {
+    if (const std::optional<QVariant> bookmark = PersistedKeys::stored(PersistedKey::notesFolderBookmark)) {
         // A bookmark that no longer leads anywhere is kept, so that the
         // folder is tried again at the next start.
-        const std::optional<QString> resolved = Bookmark::resolve(*bookmark);
+        const std::optional<QString> resolved = Bookmark::resolve(bookmark->toByteArray());
         if (resolved && QFileInfo::exists(*resolved))
             root = resolved;
     }
@@ -105,7 +103,7 @@ bool NoteStore::setFolder(const QString &url)
     const std::optional<QByteArray> bookmark = Bookmark::create(url);
     if (!bookmark)
         return false;
-    UserDefaults::set(bookmarkKey, *bookmark);
+    PersistedKeys::write(PersistedKey::notesFolderBookmark, *bookmark);
     setFolderURL(FilePath::standardized(url));
     clearSearch();
     syncFromDisk();
@@ -114,7 +112,7 @@ bool NoteStore::setFolder(const QString &url)
 
 void NoteStore::resetFolder()
 {
-    UserDefaults::remove(bookmarkKey);
+    PersistedKeys::remove(PersistedKey::notesFolderBookmark);
     setFolderURL(defaultFolder());
     QDir().mkpath(m_folderURL);
     clearSearch();

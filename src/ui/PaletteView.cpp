@@ -3,7 +3,7 @@
 #include "Divider.h"
 #include "FloatingCard.h"
 #include "PaletteListModel.h"
-#include "PaletteRow.h"
+#include "PaletteDelegate.h"
 #include "Symbols.h"
 #include "UiStyle.h"
 
@@ -63,7 +63,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     header->addWidget(m_field, 1);
 
     m_list->setModel(m_rows);
-    m_list->setItemDelegate(new PaletteRow(m_list));
+    m_list->setItemDelegate(new PaletteDelegate(m_list));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setFocusPolicy(Qt::NoFocus);
     m_list->setMouseTracking(true);

@@ -97,7 +97,7 @@ void ShortcutsView::rebuild()
     column->setSpacing(sectionSpacing);
     const QColor secondary = UiStyle::secondaryLabel(page->palette());
     const QList<Section> shown = sections(quickNoteKeys());
-    // This platform spells combinations out ("Meta+Ctrl+Alt+Space"), so the
+    // Combinations are spelt out ("Meta+Ctrl+Alt+Space"), so the
     // keys column widens to its longest single combination; lines holding
     // two combinations wrap after the slash.
     const QFont keysFont = UiStyle::font(keysPoints, QFont::Normal, UiStyle::Design::monospaced);

@@ -5,8 +5,8 @@
 #include <QPixmap>
 #include <QString>
 
-// The symbol images the views are drawn with, named as the other platform
-// names its system symbols ("doc", "folder", "xmark", ...). Each name maps to
+// The symbol images the views are drawn with, named by short English words
+// for what they show ("doc", "folder", "xmark", ...). Each name maps to
 // an icon of the freedesktop naming scheme with the same meaning; the few
 // that no icon theme carries are small drawings of our own in the resources.
 namespace Symbols {

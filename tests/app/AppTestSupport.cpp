@@ -1,29 +1,14 @@
 #include "AppTestSupport.h"
 
-#include "support/TestEnvironment.h"
-
 #include <QDir>
-#include <QFile>
 
 namespace AppTestSupport {
 
 QString notesFolder()
 {
-    const QString folder = TestEnvironment::home() + QStringLiteral("/Documents/Notes");
+    const QString folder = NoteFiles::notesFolder();
     QDir().mkpath(folder);
     return folder;
-}
-
-QString writeNote(const QString &name, const QByteArray &bytes, int ageSeconds)
-{
-    const QString path = notesFolder() + u'/' + name;
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    file.flush();
-    file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
-    file.close();
-    return path;
 }
 
 AppState::Thresholds smallThresholds()

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/EditorTextView.h"
+#include "support/NoteFiles.h"
 
 #include <QObject>
 #include <QString>
@@ -10,12 +11,10 @@
 
 namespace AppTestSupport {
 
-// The default notes folder inside the test's own home.
+// The default notes folder inside the test's own home, made if missing.
 QString notesFolder();
 
-// Writes a note file whose modification time lies `ageSeconds` in the past,
-// so that the store's newest-first order is known.
-QString writeNote(const QString &name, const QByteArray &bytes, int ageSeconds = 0);
+using NoteFiles::writeNote;
 
 // A state whose thresholds are small enough for tests to reach.
 AppState::Thresholds smallThresholds();

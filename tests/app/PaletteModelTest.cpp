@@ -160,7 +160,7 @@ TEST_F(PaletteTest, ListsTheCommandsThenTheOpenFilesThenTheNotesNewestFirst)
     EXPECT_EQ(items.at(19).icon, QStringLiteral("doc"));
     EXPECT_EQ(items.at(23).icon, QStringLiteral("note.text"));
 
-    // The labels are the menus' own shortcuts, as this platform writes them.
+    // The labels are the menus' own shortcuts, in the toolkit's native text.
     const std::optional<QString> none;
     const QList<std::optional<QString>> shortcuts = {
         QStringLiteral("Ctrl+N"), QStringLiteral("Ctrl+O"), QStringLiteral("Ctrl+Shift+S"),

@@ -175,7 +175,7 @@ TEST(LongLines, PastedAndGrownLinesAreSplitInTheSameUndoStep)
     QMimeData data;
     data.setText(line + QStringLiteral("\n") + line);
     putCaret(*view, 1);
-    ASSERT_TRUE(view->readSelection(data));
+    ASSERT_TRUE(view->insertDataAsText(data));
     EXPECT_EQ(view->string(), QStringLiteral("a") + line + u'\n' + line + QStringLiteral("b\ncd"));
     EXPECT_GT(view->document()->blockCount(), 40);
     lines.expectCurrent();

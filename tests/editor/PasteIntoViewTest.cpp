@@ -43,7 +43,7 @@ TEST(PasteIntoView, TheCleanUpSwitchesApplyOnlyWithAnApplicationState)
     data.setText(QStringLiteral("«a» — b  \n\n\n\nc"));
     {
         auto view = makeView();
-        ASSERT_TRUE(view->readSelection(data));
+        ASSERT_TRUE(view->insertDataAsText(data));
         EXPECT_EQ(view->string(), QStringLiteral("«a» — b  \n\n\n\nc"));
     }
     AppState state;
@@ -52,7 +52,7 @@ TEST(PasteIntoView, TheCleanUpSwitchesApplyOnlyWithAnApplicationState)
     state.settings().setCleanupTrimTrailing(true);
     state.settings().setCleanupCollapseBlank(true);
     auto view = makeView();
-    ASSERT_TRUE(view->readSelection(data));
+    ASSERT_TRUE(view->insertDataAsText(data));
     EXPECT_EQ(view->string(), QStringLiteral("\"a\" - b\n\nc"));
 }
 
@@ -124,13 +124,13 @@ TEST(PasteIntoView, RichTextAndLinksArriveAsTheirPlainCharacters)
     auto view = makeView();
     QMimeData html;
     html.setHtml(QStringLiteral("<p><b>Жирный</b>&nbsp;текст</p>"));
-    ASSERT_TRUE(view->readSelection(html));
+    ASSERT_TRUE(view->insertDataAsText(html));
     EXPECT_EQ(view->string(), QStringLiteral("Жирный текст"));
 
     view->setDocumentText({});
     QMimeData link;
     link.setUrls({QUrl(QStringLiteral("https://example.org/a%20b?q=1"))});
-    ASSERT_TRUE(view->readSelection(link));
+    ASSERT_TRUE(view->insertDataAsText(link));
     EXPECT_EQ(view->string(), QStringLiteral("https://example.org/a%20b?q=1"));
 }
 

@@ -1,9 +1,15 @@
 #include "editor/Theme.h"
 
+#include "ViewTestSupport.h"
+#include "support/Screenshots.h"
+
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -17,6 +23,16 @@ QPalette paletteOf(const QColor &window, const QColor &text)
     return palette;
 }
 
+// `wash` laid over the opaque `under` by its alpha.
+QColor over(const QColor &under, const QColor &wash)
+{
+    const auto channel = [&](float below, float above) {
+        return int(std::lround((below * (1 - wash.alphaF()) + above * wash.alphaF()) * 255));
+    };
+    return QColor(channel(under.redF(), wash.redF()), channel(under.greenF(), wash.greenF()),
+                  channel(under.blueF(), wash.blueF()));
+}
+
 void expectColor(const QColor &color, int red, int green, int blue, double alpha)
 {
     EXPECT_EQ(color, color.toRgb()) << "an sRGB colour";
@@ -26,13 +42,43 @@ void expectColor(const QColor &color, int red, int green, int blue, double alpha
     EXPECT_NEAR(color.alphaF(), alpha, 1.0 / 65535); // QColor keeps 16 bits a channel
 }
 
-TEST(Theme, ColoursResolveForEachAppearance)
+// The selection is a wash of the accent through which the editor's
+// background shows, in the colours of whichever appearance is in effect: a
+// colour resolved for the wrong appearance, or without its alpha, shows here.
+TEST(Theme, TheSelectionOnScreenIsATranslucentWashOfTheAppearancesColours)
 {
-    expectColor(Theme::editorBackground.resolved(Appearance::light), 255, 253, 249, 1);
-    expectColor(Theme::editorBackground.resolved(Appearance::dark), 27, 26, 22, 1);
-    expectColor(Theme::selection.resolved(Appearance::dark), 0xE4, 0x57, 0x1F, 0.25);
-    expectColor(Theme::accentWash.resolved(Appearance::dark), 0xE4, 0x57, 0x1F, 0.1);
-    expectColor(Theme::syntaxComment.resolved(Appearance::light), 0x9A, 0x92, 0x84, 1);
+    const QPalette original = QGuiApplication::palette();
+    auto view = ViewTestSupport::makeView(QStringLiteral("Hello"));
+    view->selectRange(0, 5);
+    const struct
+    {
+        const char *name;
+        QPalette palette;
+        bool dark;
+    } cases[] = {
+        {"light", original, false},
+        {"dark", paletteOf(QColor(0x35, 0x35, 0x35), Qt::white), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setPalette(c.palette);
+        const QImage image = Screenshots::save(*view, QStringLiteral("theme-selection-") + QLatin1String(c.name));
+        const QColor background = Theme::editorBackground.resolved();
+        EXPECT_EQ(background.lightnessF() < 0.5, c.dark) << "the appearance's own background";
+        const QColor wash = Theme::selection.resolved();
+        const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
+        EXPECT_EQ(image.pixelColor(origin + QPoint(5, 5)), background);
+        QTextCursor start(view->document());
+        start.setPosition(int(view->toDocumentPosition(0)));
+        const QRect caret = view->cursorRect(start);
+        const QColor selected = image.pixelColor(origin + QPoint(caret.left() + 1, caret.top() + 1));
+        EXPECT_NE(selected.rgb(), wash.rgb()) << "the background shows through";
+        const QColor expected = over(background, wash);
+        EXPECT_NEAR(selected.red(), expected.red(), 2);
+        EXPECT_NEAR(selected.green(), expected.green(), 2);
+        EXPECT_NEAR(selected.blue(), expected.blue(), 2);
+    }
+    QApplication::setPalette(original);
 }
 
 TEST(Theme, AppearanceFollowsThePaletteLightness)

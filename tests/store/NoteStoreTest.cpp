@@ -2,6 +2,7 @@
 #include "store/NoteStore.h"
 
 #include "platform/UserDefaults.h"
+#include "support/NoteFiles.h"
 #include "support/TestEnvironment.h"
 #include "NotesFolderFixture.h"
 
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
+using NoteFiles::writeNote;
 using TestEnvironment::spin;
 using TestEnvironment::waitUntil;
 
@@ -39,22 +41,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-void setModified(const QString &path, const QDateTime &date)
-{
-    const qint64 ms = date.toMSecsSinceEpoch();
-    const timespec times[2] = {{ms / 1000, (ms % 1000) * 1000000}, {ms / 1000, (ms % 1000) * 1000000}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-}
-
 const QDateTime someDate = QDateTime::fromMSecsSinceEpoch(1'740'000'000'000, Qt::UTC);
-
-// A file of the notes folder written by another program, with a fixed date.
-void writeNote(const QString &relativePath, const QByteArray &text, const QDateTime &date = someDate)
-{
-    const QString path = defaultFolder() + u'/' + relativePath;
-    writeFile(path, text);
-    setModified(path, date);
-}
 
 const Note *findNote(const NoteStore &store, const QString &fileName)
 {
@@ -143,7 +130,7 @@ TEST(NotesFolderLocation, ARememberedFolderThatIsGoneFallsBackButStaysRemembered
 
 TEST(NotesFolderLocation, SetFolderThatCannotBeRememberedChangesNothing)
 {
-    writeNote(QStringLiteral("Plan.txt"), "Plan");
+    writeNote(QStringLiteral("Plan.txt"), "Plan", someDate);
     UserDefaults::set(bookmarkKey, QByteArray("/stays/as/it/was"));
     NoteStore store;
     const QList<Note> notes = store.notes();
@@ -156,7 +143,7 @@ TEST(NotesFolderLocation, SetFolderThatCannotBeRememberedChangesNothing)
 
 TEST(NotesFolderLocation, SetFolderAdoptsAndRemembersItAndReportsTheOldNotesRemoved)
 {
-    writeNote(QStringLiteral("Old.txt"), "Old");
+    writeNote(QStringLiteral("Old.txt"), "Old", someDate);
     writeNote(QStringLiteral("Sub/Older.txt"), "Older", someDate.addDays(-1));
     const QString chosen = TestEnvironment::scratch();
     writeFile(chosen + QStringLiteral("/New.txt"), "New");
@@ -195,15 +182,15 @@ TEST(NotesFolderLocation, ResetForgetsTheFolderEvenWhenTheDefaultCannotBeCreated
 
 TEST(NotesFolderScan, ListsTxtFilesOfTheRootAndOneLevelOfFolders)
 {
-    writeNote(QStringLiteral("Plan.TXT"), "Plan\nfor the week");
-    writeNote(QStringLiteral("plan.md"), "not a note");
-    writeNote(QStringLiteral("README"), "not a note");
-    writeNote(QStringLiteral(".scratch.txt"), "hidden");
-    writeNote(QStringLiteral(".Plan.txt.tmp-1234"), "the writer's temporary file");
-    writeNote(QStringLiteral("Work/Report.txt"), "Report");
-    writeNote(QStringLiteral("Work/.hidden.txt"), "hidden");
-    writeNote(QStringLiteral("Work/Deeper/Lost.txt"), "two levels down");
-    writeNote(QStringLiteral(".Hidden/Secret.txt"), "in a hidden folder");
+    writeNote(QStringLiteral("Plan.TXT"), "Plan\nfor the week", someDate);
+    writeNote(QStringLiteral("plan.md"), "not a note", someDate);
+    writeNote(QStringLiteral("README"), "not a note", someDate);
+    writeNote(QStringLiteral(".scratch.txt"), "hidden", someDate);
+    writeNote(QStringLiteral(".Plan.txt.tmp-1234"), "the writer's temporary file", someDate);
+    writeNote(QStringLiteral("Work/Report.txt"), "Report", someDate);
+    writeNote(QStringLiteral("Work/.hidden.txt"), "hidden", someDate);
+    writeNote(QStringLiteral("Work/Deeper/Lost.txt"), "two levels down", someDate);
+    writeNote(QStringLiteral(".Hidden/Secret.txt"), "in a hidden folder", someDate);
     QDir().mkpath(defaultFolder() + QStringLiteral("/Empty"));
     QDir().mkpath(defaultFolder() + QStringLiteral("/Work/Folder.txt"));
 
@@ -226,7 +213,7 @@ TEST(NotesFolderScan, ListsTxtFilesOfTheRootAndOneLevelOfFolders)
 TEST(NotesFolderScan, OnlyRegularFilesAreNotesAndOnlyRealFoldersAreSubfolders)
 {
     const QString root = defaultFolder();
-    writeNote(QStringLiteral("Target/Real.txt"), "Real");
+    writeNote(QStringLiteral("Target/Real.txt"), "Real", someDate);
     QDir().mkpath(root + QStringLiteral("/Sub"));
     const auto link = [](const QString &target, const QString &name) {
         ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(name).constData()), 0);
@@ -252,7 +239,7 @@ TEST(NotesFolderScan, OnlyRegularFilesAreNotesAndOnlyRealFoldersAreSubfolders)
 
 TEST(NotesFolderScan, NamesThatAreNotUtf8AreNeitherListedNorGuessed)
 {
-    writeNote(QStringLiteral("Plain.txt"), "Plain");
+    writeNote(QStringLiteral("Plain.txt"), "Plain", someDate);
     const auto at = [](const QByteArray &name) { return QByteArray(QFile::encodeName(defaultFolder()) + '/' + name); };
     // Windows-1251 names from an old archive; both read as "\uFFFD.txt" when
     // their bytes are replaced.
@@ -263,7 +250,7 @@ TEST(NotesFolderScan, NamesThatAreNotUtf8AreNeitherListedNorGuessed)
     }
     const QByteArray archive("\xC0\xF0\xF5\xE8\xE2");
     ASSERT_EQ(::mkdir(at(archive).constData(), 0755), 0);
-    writeNote(QStringLiteral("Inner.txt"), "Inner");
+    writeNote(QStringLiteral("Inner.txt"), "Inner", someDate);
     ASSERT_EQ(::rename(at("Inner.txt").constData(), at(archive + "/Inner.txt").constData()), 0);
 
     NotesFolderFixture::LogCapture log;
@@ -278,11 +265,11 @@ TEST(NotesFolderScan, NamesThatAreNotUtf8AreNeitherListedNorGuessed)
 
 TEST(NotesFolderSync, ReportsOutsideChangesByTheOneSecondAndSizeRules)
 {
-    writeNote(QStringLiteral("Touched.txt"), "Touched\nold");
-    writeNote(QStringLiteral("Moved date.txt"), "Moved date\nold");
-    writeNote(QStringLiteral("Resized.txt"), "Resized\nold");
-    writeNote(QStringLiteral("Deleted.txt"), "Deleted");
-    writeNote(QStringLiteral("Renamed.txt"), "Renamed");
+    writeNote(QStringLiteral("Touched.txt"), "Touched\nold", someDate);
+    writeNote(QStringLiteral("Moved date.txt"), "Moved date\nold", someDate);
+    writeNote(QStringLiteral("Resized.txt"), "Resized\nold", someDate);
+    writeNote(QStringLiteral("Deleted.txt"), "Deleted", someDate);
+    writeNote(QStringLiteral("Renamed.txt"), "Renamed", someDate);
     NoteStore store;
     Reports reports;
     reports.attach(store);
@@ -300,7 +287,7 @@ TEST(NotesFolderSync, ReportsOutsideChangesByTheOneSecondAndSizeRules)
     writeNote(QStringLiteral("Resized.txt"), "Resized\nlonger", someDate);
     QFile::remove(defaultFolder() + QStringLiteral("/Deleted.txt"));
     QFile::rename(defaultFolder() + QStringLiteral("/Renamed.txt"), defaultFolder() + QStringLiteral("/Other.txt"));
-    writeNote(QStringLiteral("Created.txt"), "Created");
+    writeNote(QStringLiteral("Created.txt"), "Created", someDate);
     store.syncFromDisk();
 
     ASSERT_EQ(reports.changed.size(), 1);
@@ -336,8 +323,8 @@ TEST(NotesFolderSync, ANewFileAloneIsNotReported)
     NoteStore store;
     Reports reports;
     reports.attach(store);
-    writeNote(QStringLiteral("Created.txt"), "Created");
-    writeNote(QStringLiteral("Sub/Also.txt"), "Also");
+    writeNote(QStringLiteral("Created.txt"), "Created", someDate);
+    writeNote(QStringLiteral("Sub/Also.txt"), "Also", someDate);
     store.syncFromDisk();
     EXPECT_EQ(store.notes().size(), 2);
     EXPECT_EQ(findNote(store, QStringLiteral("Also.txt"))->folder, QStringLiteral("Sub"));
@@ -346,8 +333,8 @@ TEST(NotesFolderSync, ANewFileAloneIsNotReported)
 
 TEST(NotesFolderSync, ARescanWithNothingNewNotifiesAndReportsNothing)
 {
-    writeNote(QStringLiteral("A.txt"), "A");
-    writeNote(QStringLiteral("Sub/B.txt"), "B");
+    writeNote(QStringLiteral("A.txt"), "A", someDate);
+    writeNote(QStringLiteral("Sub/B.txt"), "B", someDate);
     NoteStore store;
     Reports reports;
     reports.attach(store);
@@ -364,14 +351,14 @@ TEST(NotesFolderSync, NotesWithEqualDatesKeepTheirOrderAndNewOnesFollow)
 {
     writeNote(QStringLiteral("Newest.txt"), "Newest", someDate.addSecs(60));
     for (const char *name : {"a.txt", "b.txt", "c.txt", "d.txt"})
-        writeNote(QString::fromLatin1(name), name);
+        writeNote(QString::fromLatin1(name), name, someDate);
     writeNote(QStringLiteral("Oldest.txt"), "Oldest", someDate.addSecs(-60));
     NoteStore store;
     const QStringList before = fileNames(store);
     EXPECT_EQ(before.first(), QStringLiteral("Newest.txt"));
     EXPECT_EQ(before.last(), QStringLiteral("Oldest.txt"));
 
-    writeNote(QStringLiteral("e.txt"), "e");
+    writeNote(QStringLiteral("e.txt"), "e", someDate);
     store.syncFromDisk();
     QStringList expected = before;
     expected.insert(5, QStringLiteral("e.txt"));
@@ -398,8 +385,8 @@ TEST(NotesFolderSync, FoldersSortNumericallyIgnoringCaseAlsoInTheCLocale)
 
 TEST(NotesFolderSync, AFolderThatCannotBeListedKeepsItsNotes)
 {
-    writeNote(QStringLiteral("Root.txt"), "Root");
-    writeNote(QStringLiteral("Sub/Inner.txt"), "Inner");
+    writeNote(QStringLiteral("Root.txt"), "Root", someDate);
+    writeNote(QStringLiteral("Sub/Inner.txt"), "Inner", someDate);
     NoteStore store;
     Reports reports;
     reports.attach(store);
@@ -432,8 +419,8 @@ TEST(NotesFolderSync, AFolderThatCannotBeListedKeepsItsNotes)
 
 TEST(NotesFolderSync, ARootThatIsReallyGoneEmptiesTheList)
 {
-    writeNote(QStringLiteral("Root.txt"), "Root");
-    writeNote(QStringLiteral("Sub/Inner.txt"), "Inner");
+    writeNote(QStringLiteral("Root.txt"), "Root", someDate);
+    writeNote(QStringLiteral("Sub/Inner.txt"), "Inner", someDate);
     NoteStore store;
     Reports reports;
     reports.attach(store);
@@ -447,7 +434,7 @@ TEST(NotesFolderSync, ARootThatIsReallyGoneEmptiesTheList)
 
 TEST(NotesFolderWatching, ChangesByOtherProgramsAreSeenAfterTheDelay)
 {
-    writeNote(QStringLiteral("Sub/Inner.txt"), "Inner");
+    writeNote(QStringLiteral("Sub/Inner.txt"), "Inner", someDate);
     NoteStore store(NoteStore::Delays {20ms});
     Reports reports;
     reports.attach(store);
@@ -473,7 +460,7 @@ TEST(NotesFolderWatching, ChangesByOtherProgramsAreSeenAfterTheDelay)
 
 TEST(NotesFolderWatching, ABurstOfEventsCausesOneRescan)
 {
-    writeNote(QStringLiteral("Busy.txt"), "Busy");
+    writeNote(QStringLiteral("Busy.txt"), "Busy", someDate);
     NoteStore store(NoteStore::Delays {300ms});
     Reports reports;
     reports.attach(store);

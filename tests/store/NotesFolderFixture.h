@@ -3,6 +3,7 @@
 #include "store/NoteStore.h"
 
 #include "support/FileFixtures.h"
+#include "support/NoteFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -19,16 +20,8 @@ namespace NotesFolderFixture {
 
 using namespace std::chrono_literals;
 
-inline QString notesFolder()
-{
-    return TestEnvironment::home() + QStringLiteral("/Documents/Notes");
-}
-
-// Writes a file into the notes folder as another program would.
-inline QString writeNote(const QString &relativePath, const QByteArray &text)
-{
-    return FileFixtures::writeFile(notesFolder() + u'/' + relativePath, text);
-}
+using NoteFiles::notesFolder;
+using NoteFiles::writeNote;
 
 inline QString trashed(const QString &name)
 {

@@ -23,17 +23,12 @@
 namespace {
 
 using AppTestSupport::notesFolder;
+using AppTestSupport::writeNote;
 using Kind = SidebarRows::Row::Kind;
 
 QString trashed(const QString &name)
 {
     return TestEnvironment::home() + QStringLiteral("/.local/share/Trash/files/") + name;
-}
-
-QString writeNote(const QString &relativePath, const QByteArray &text, int ageSeconds)
-{
-    QDir().mkpath(QFileInfo(notesFolder() + u'/' + relativePath).absolutePath());
-    return AppTestSupport::writeNote(relativePath, text, ageSeconds);
 }
 
 class SidebarViewTest : public testing::Test

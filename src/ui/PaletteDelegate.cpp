@@ -1,4 +1,4 @@
-#include "PaletteRow.h"
+#include "PaletteDelegate.h"
 
 #include "PaletteListModel.h"
 #include "Symbols.h"
@@ -23,7 +23,7 @@ constexpr int barWidth = 2;
 
 } // namespace
 
-PaletteRow::PaletteRow(QObject *parent)
+PaletteDelegate::PaletteDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
     , m_titleFont(UiStyle::font(titlePoints))
     , m_subtitleFont(UiStyle::font(smallPoints))
@@ -31,14 +31,14 @@ PaletteRow::PaletteRow(QObject *parent)
 {
 }
 
-QSize PaletteRow::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize PaletteDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int line = std::max({QFontMetrics(m_titleFont).height(), QFontMetrics(m_subtitleFont).height(),
                                QFontMetrics(m_labelFont).height(), int(std::ceil(symbolPoints))});
     return {option.rect.width(), insets.top() + line + insets.bottom()};
 }
 
-void PaletteRow::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void PaletteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool selected = index.data(PaletteListModel::SelectedRole).toBool();
     const QColor accent = Theme::accent.resolved();

@@ -6,12 +6,12 @@
 // on one line, and at the right its subtitle, its shortcut label and, on the
 // highlighted row, "⏎". The highlighted row lies on the accent wash with an
 // accent bar along its left edge.
-class PaletteRow : public QStyledItemDelegate
+class PaletteDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    explicit PaletteRow(QObject *parent = nullptr);
+    explicit PaletteDelegate(QObject *parent = nullptr);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
