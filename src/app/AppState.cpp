@@ -5,7 +5,6 @@
 #include "EditorTextView.h"
 
 #include "platform/PersistedKeys.h"
-#include "platform/UserDefaults.h"
 #include "store/StaleTemporaries.h"
 #include "store/UnicodeText.h"
 

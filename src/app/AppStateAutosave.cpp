@@ -1,7 +1,7 @@
 #include "AppState_p.h"
 
 #include "platform/SystemLog.h"
-#include "platform/UserDefaults.h"
+#include "platform/PersistedKeys.h"
 #include "store/AtomicWriter.h"
 #include "store/NoteNaming.h"
 #include "store/UnicodeText.h"
@@ -14,10 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// Where the text that quitting could not write where it belongs was kept,
-// until the next start has said so.
-const QString keptTextKey = QStringLiteral("unsavedTextKeptAt");
 
 // Whether the UTF-8 form of `text` has at least `limit` bytes. Each UTF-16
 // unit gives one to three bytes, so most texts are decided by their length
@@ -284,7 +280,7 @@ void AppState::keepUnsavedTextAtTheEnd()
     }
     if (kept) {
         SystemLog::write(QStringLiteral("Mossvane: unsaved text kept in ") + *kept);
-        UserDefaults::set(keptTextKey, *kept);
+        PersistedKeys::write(PersistedKey::unsavedTextKeptAt, *kept);
     } else {
         SystemLog::write(QStringLiteral("Mossvane: unsaved text could not be kept: ") + d->m_lastFlushFailure);
     }
@@ -294,14 +290,15 @@ void AppState::keepUnsavedTextAtTheEnd()
 // where it is. A copy among the notes is found in the list by its title.
 void AppState::tellTextKeptAtTheEnd()
 {
-    const std::optional<QString> kept = UserDefaults::string(keptTextKey);
-    if (!kept)
+    const std::optional<QVariant> stored = PersistedKeys::stored(PersistedKey::unsavedTextKeptAt);
+    if (!stored)
         return;
-    UserDefaults::remove(keptTextKey);
-    if (const std::optional<Note> note = m_store->noteAt(*kept))
+    const QString kept = stored->toString();
+    PersistedKeys::remove(PersistedKey::unsavedTextKeptAt);
+    if (const std::optional<Note> note = m_store->noteAt(kept))
         showNotice(tr("Текст, не сохранённый при выходе, — в заметке «%1»").arg(note->title));
     else
-        showNotice(tr("Текст, не сохранённый при выходе, — в файле %1").arg(*kept));
+        showNotice(tr("Текст, не сохранённый при выходе, — в файле %1").arg(kept));
 }
 
 void AppState::setLineEndings(const QString &value)

@@ -5,7 +5,6 @@
 #include "platform/Bookmark.h"
 #include "platform/FilePath.h"
 #include "platform/PersistedKeys.h"
-#include "platform/UserDefaults.h"
 #include "store/StaleTemporaries.h"
 #include "store/UnicodeText.h"
 

@@ -40,8 +40,10 @@ const Entry &entryAt(PersistedKey key)
         {QStringLiteral("session.v1"), ReadBack::bytes, QVariant()},
         // Without it the notes folder is "Notes" in the Documents folder.
         {QStringLiteral("notesFolderBookmark"), ReadBack::data, QVariant()},
+        // Where quitting last kept a text it could not write; told once at the next start.
+        {QStringLiteral("unsavedTextKeptAt"), ReadBack::text, QVariant()},
     };
-    static_assert(std::size(table) == int(PersistedKey::notesFolderBookmark) + 1, "one entry per key");
+    static_assert(std::size(table) == int(PersistedKey::unsavedTextKeptAt) + 1, "one entry per key");
     return table[int(key)];
 }
 

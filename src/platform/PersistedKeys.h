@@ -19,6 +19,7 @@ enum class PersistedKey {
     showMinimap,
     session,
     notesFolderBookmark,
+    unsavedTextKeptAt,
 };
 
 // The persisted keys, from one table (in the .cpp): each key's name, the

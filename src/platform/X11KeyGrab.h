@@ -16,7 +16,7 @@ class X11KeyGrab : public QAbstractNativeEventFilter
 {
 public:
     // The status of a grab that cannot be made because the program does not
-    // talk to an X server (another platform, or `offscreen`).
+    // talk to an X server (a Wayland session, or `offscreen`).
     static constexpr int unavailable = -1;
     // The status of a grab that cannot be made because no key of the
     // keyboard gives the key asked for, in any group or in its US position.
