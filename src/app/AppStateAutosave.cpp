@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,8 @@ bool hasUtf8Bytes(QStringView text, qint64 limit)
 
 void AppState::editorTextDidChange()
 {
+    if (!std::exchange(d->m_editReported, false))
+        d->m_lineStatistics.invalidate();
     setDirty(true);
     if (EditorTab *tab = activeTab())
         tab->setIsDirty(true);
