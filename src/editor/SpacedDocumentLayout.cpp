@@ -124,20 +124,34 @@ void SpacedDocumentLayout::documentChanged(int from, int charsRemoved, int chars
 
 QRectF SpacedDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
-    if (block.isValid() && block.layout()->lineCount() == 0)
-        const_cast<SpacedDocumentLayout *>(this)->layOut(block);
-    const QRectF natural = QPlainTextDocumentLayout::blockBoundingRect(block);
-    if (!block.isVisible())
-        return natural;
+    if (!block.isValid())
+        return QRectF();
     QTextLayout *layout = block.layout();
+    if (layout->lineCount() == 0)
+        const_cast<SpacedDocumentLayout *>(this)->layOut(block);
+    if (!block.isVisible())
+        return QRectF();
+    // Asked many times for every block the widget shows, so its lines are
+    // put in their boxes only when they are not there yet: after a layout,
+    // or when the block became or stopped being the first.
     const qreal pitch = linePitch();
     const int lines = layout->lineCount();
-    for (int i = 0; i < lines; ++i) {
-        QTextLine line = layout->lineAt(i);
-        line.setPosition(QPointF(line.x(), lineBoxTop(block, i) + std::floor((pitch - line.height()) / 2)));
+    const qreal firstTop = lineBoxTop(block, 0);
+    const auto lineTop = [&](const QTextLine &line, int i) {
+        return firstTop + i * pitch + std::floor((pitch - line.height()) / 2);
+    };
+    if (lines > 0 && layout->lineAt(0).y() != lineTop(layout->lineAt(0), 0)) {
+        for (int i = 0; i < lines; ++i) {
+            QTextLine line = layout->lineAt(i);
+            line.setPosition(QPointF(line.x(), lineTop(line, i)));
+        }
     }
-    qreal height = lineBoxTop(block, lines);
+    qreal height = firstTop + lines * pitch;
     if (!block.next().isValid())
         height += verticalInset;
-    return QRectF(natural.topLeft(), QSizeF(natural.width(), height));
+    // Blocks reach across the width the widget gave the text.
+    qreal width = frameBoundingRect(nullptr).width();
+    if (width <= 0)
+        width = layout->boundingRect().right() + document()->documentMargin();
+    return QRectF(0, 0, width, height);
 }
