@@ -11,7 +11,8 @@ namespace {
 
 // Prints, after the usual table, each measurement as a ratio to the baseline
 // of its group: a benchmark named "Group/baseline" is the baseline of every
-// "Group/<other>" in the same run.
+// "Group/<other>" in the same run. A benchmark that times its baseline
+// itself gives the ratio as its counter "xBaseline", printed there too.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -22,6 +23,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const QString name = QString::fromStdString(run.benchmark_name());
+            if (const auto counter = run.counters.find("xBaseline"); counter != run.counters.end())
+                m_counted.append({name, counter->second.value});
             const qsizetype slash = name.indexOf(u'/');
             if (slash < 0)
                 continue;
@@ -46,10 +49,13 @@ public:
                                 time / baseline);
             }
         }
+        for (const auto &[name, ratio] : std::as_const(m_counted))
+            std::printf("ratio %s: %.2f x baseline\n", qPrintable(name), ratio);
     }
 
 private:
     QMap<QString, QList<std::pair<QString, double>>> m_times;
+    QList<std::pair<QString, double>> m_counted;
 };
 
 } // namespace
