@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+
+#include "BenchFixtures.h"
 
 namespace {
 
@@ -58,7 +61,18 @@ private:
     QList<std::pair<QString, double>> m_counted;
 };
 
+QList<std::function<void()>> &cleanups()
+{
+    static QList<std::function<void()>> list;
+    return list;
+}
+
 } // namespace
+
+void whenBenchmarksEnd(std::function<void()> cleanup)
+{
+    cleanups().append(std::move(cleanup));
+}
 
 // Benchmarks run in a throw-away HOME like the tests, so that nothing they
 // write reaches the real notes folder or settings.
@@ -78,5 +92,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    while (!cleanups().isEmpty())
+        cleanups().takeLast()();
     return 0;
 }

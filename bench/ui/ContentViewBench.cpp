@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "SampleText.h"
 #include "app/AppState.h"
 #include "editor/EditorView.h"
@@ -59,8 +60,7 @@ struct Fixture
 
 Fixture &fixture()
 {
-    static Fixture instance;
-    return instance;
+    return sharedFixture<Fixture>();
 }
 
 // Baseline: one keystroke in the middle of the document, to the end of the

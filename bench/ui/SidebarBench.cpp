@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "ui/SidebarModel.h"
 #include "ui/SidebarView.h"
 
@@ -48,8 +49,7 @@ struct Notes
 
 Notes &notes()
 {
-    static Notes instance;
-    return instance;
+    return sharedFixture<Notes>();
 }
 
 // The keystroke alternates between two queries, so that every one changes

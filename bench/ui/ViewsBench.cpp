@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "SampleText.h"
 #include "TextOnlyView.h"
 #include "app/AppState.h"
@@ -47,8 +48,7 @@ struct Fixture
 
 Fixture &fixture()
 {
-    static Fixture instance;
-    return instance;
+    return sharedFixture<Fixture>();
 }
 
 // Baseline: one keystroke in the middle of the same text in the editor's
