@@ -45,7 +45,11 @@ test-sanitize: bootstrap
 bench: bootstrap
 	cmake -S . -B $(BENCH) -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSVANE_TESTS=OFF -DMOSSVANE_BENCH=ON
 	cmake --build $(BENCH) -j $(JOBS)
-	@for b in $$(find $(BENCH)/bench -maxdepth 1 -type f -executable -name "mossvane_bench_*"); do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@failed=""; \
+	for b in $$(find $(BENCH)/bench -maxdepth 1 -type f -executable -name "mossvane_bench_*" | sort); do \
+		echo "== $$b"; $$b --benchmark_counters_tabular=true || failed="$$failed $$(basename $$b)"; \
+	done; \
+	if [ -n "$$failed" ]; then echo "failed:$$failed"; exit 1; fi
 
 clean:
 	rm -rf build

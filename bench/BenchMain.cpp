@@ -6,12 +6,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
+
+#include "BenchFixtures.h"
 
 namespace {
 
 // Prints, after the usual table, each measurement as a ratio to the baseline
 // of its group: a benchmark named "Group/baseline" is the baseline of every
-// "Group/<other>" in the same run.
+// "Group/<other>" in the same run. A benchmark that times its baseline
+// itself gives the ratio as its counter "xBaseline", printed there too.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -22,6 +26,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const QString name = QString::fromStdString(run.benchmark_name());
+            if (const auto counter = run.counters.find("xBaseline"); counter != run.counters.end())
+                m_counted.append({name, counter->second.value});
             const qsizetype slash = name.indexOf(u'/');
             if (slash < 0)
                 continue;
@@ -46,13 +52,27 @@ public:
                                 time / baseline);
             }
         }
+        for (const auto &[name, ratio] : std::as_const(m_counted))
+            std::printf("ratio %s: %.2f x baseline\n", qPrintable(name), ratio);
     }
 
 private:
     QMap<QString, QList<std::pair<QString, double>>> m_times;
+    QList<std::pair<QString, double>> m_counted;
 };
 
+QList<std::function<void()>> &cleanups()
+{
+    static QList<std::function<void()>> list;
+    return list;
+}
+
 } // namespace
+
+void whenBenchmarksEnd(std::function<void()> cleanup)
+{
+    cleanups().append(std::move(cleanup));
+}
 
 // Benchmarks run in a throw-away HOME like the tests, so that nothing they
 // write reaches the real notes folder or settings.
@@ -72,5 +92,7 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    while (!cleanups().isEmpty())
+        cleanups().takeLast()();
     return 0;
 }

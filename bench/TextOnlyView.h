@@ -17,6 +17,7 @@ public:
     QObject *viewObject() override { return this; }
     QString string() const override { return m_text; }
     qsizetype length() const override { return m_text.size(); }
+    QString substring(TextRange range) const override { return m_text.mid(range.location, range.length); }
     std::optional<ScrollGeometry> scrollGeometry() const override { return std::nullopt; }
     void scrollToOffset(double) override {}
     TextRange selectedRange() const override { return {}; }

@@ -34,19 +34,20 @@ const QString &largeFile()
     return path;
 }
 
-void BM_Baseline_ReadTheFile(benchmark::State &state)
+// The same work the plain way: read the file and decode it as UTF-8.
+void BM_Load20MB_baseline(benchmark::State &state)
 {
     for (auto _ : state) {
         QFile file(largeFile());
         file.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(file.readAll());
+        benchmark::DoNotOptimize(QString::fromUtf8(file.readAll()));
     }
     state.SetBytesProcessed(state.iterations() * fileBytes);
 }
-BENCHMARK(BM_Baseline_ReadTheFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load20MB_baseline)->Name("Load20MB/baseline_readAndDecode")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the start of loadCurrent() until the decoded text is published.
-void BM_LoadCurrentUntilPublished(benchmark::State &state)
+void BM_Load20MB_untilPublished(benchmark::State &state)
 {
     AppState app;
     app.openFile(largeFile());
@@ -62,6 +63,6 @@ void BM_LoadCurrentUntilPublished(benchmark::State &state)
         state.SkipWithError("nothing was loaded");
     state.SetBytesProcessed(state.iterations() * fileBytes);
 }
-BENCHMARK(BM_LoadCurrentUntilPublished)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Load20MB_untilPublished)->Name("Load20MB/loadCurrentUntilPublished")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

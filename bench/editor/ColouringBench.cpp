@@ -3,6 +3,7 @@
 
 #include "editor/PlainTextView.h"
 #include "editor/SyntaxHighlighter.h"
+#include "editor/SyntaxRules.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,10 +27,13 @@ struct ShownEditor
     }
 
     // The main thread's share of one pass: starting it, and the event that
-    // brings its colours to the view.
+    // brings its colours to the view. `lastPassSeconds` is the whole pass,
+    // the worker's scan included.
     double pass()
     {
         applied = false;
+        QElapsedTimer whole;
+        whole.start();
         QElapsedTimer clock;
         clock.start();
         highlighter.rehighlight();
@@ -40,6 +44,7 @@ struct ShownEditor
             if (applied)
                 seconds += double(clock.nsecsElapsed()) / 1e9;
         }
+        lastPassSeconds = double(whole.nsecsElapsed()) / 1e9;
         return seconds;
     }
 
@@ -53,7 +58,22 @@ struct ShownEditor
     PlainTextView view;
     SyntaxHighlighter highlighter {&view};
     bool applied = false;
+    double lastPassSeconds = 0;
 };
+
+// The same rules run the plain way over the text a pass colours: every
+// match of every rule found, nothing kept.
+qsizetype plainScan(const QString &text)
+{
+    qsizetype found = 0;
+    for (const SyntaxRules::Rule &rule : SyntaxRules::rules(Language::c)) {
+        rule.regex.forEachMatch(text, [&](const Regex::Match &) {
+            ++found;
+            return true;
+        });
+    }
+    return found;
+}
 
 void passAfterAnEdit(benchmark::State &state, qsizetype length)
 {
@@ -61,18 +81,32 @@ void passAfterAnEdit(benchmark::State &state, qsizetype length)
     editor.view.setFocus();
     editor.view.selectRange(200, 0);
     double passSeconds = 0;
+    double wholeSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         editor.keystroke();
         state.ResumeTiming();
         const double seconds = editor.pass();
         passSeconds = passSeconds == 0 ? seconds : std::min(passSeconds, seconds);
+        wholeSeconds = wholeSeconds == 0 ? editor.lastPassSeconds : std::min(wholeSeconds, editor.lastPassSeconds);
         state.SetIterationTime(seconds);
     }
-    const double keystroke = bestSeconds([&] { editor.keystroke(); }, 20);
-    state.counters["passMs"] = passSeconds * 1e3;
-    state.counters["keystrokeMs"] = keystroke * 1e3;
-    state.counters["xBaseline"] = passSeconds / keystroke;
+    // The text the pass colours: all of a text up to the bound, else the
+    // window around the visible part.
+    const qsizetype textLength = editor.view.length();
+    const TextRange visible = editor.view.visibleRange();
+    const SyntaxHighlighter::Limits &limits = editor.highlighter.limits();
+    const TextRange coloured = textLength <= limits.wholeTextLength
+        ? TextRange {0, textLength}
+        : TextRange {std::max<qsizetype>(visible.location - limits.windowBefore, 0),
+                     std::min(visible.length + limits.windowExtra,
+                              textLength - std::max<qsizetype>(visible.location - limits.windowBefore, 0))};
+    const QString text = editor.view.logicalText(coloured);
+    const double baseline = bestSeconds([&] { benchmark::DoNotOptimize(plainScan(text)); });
+    state.counters["mainThreadMs"] = passSeconds * 1e3;
+    state.counters["passMs"] = wholeSeconds * 1e3;
+    state.counters["plainScanMs"] = baseline * 1e3;
+    state.counters["xBaseline"] = wholeSeconds / baseline;
 }
 
 void BM_ColouringPassAfterAnEditIn524288Units(benchmark::State &state)

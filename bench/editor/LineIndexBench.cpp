@@ -50,7 +50,7 @@ void BM_LineIndexApplyOneCharacterAtTheStart(benchmark::State &state)
         index.apply({0, 0}, -1, original);
     }, 50) / 2;
     state.counters["rebuildMs"] = baseline * 1e3;
-    state.counters["xRebuild"] = subject / baseline;
+    state.counters["xBaseline"] = subject / baseline;
 }
 
 } // namespace

@@ -79,6 +79,29 @@ void BM_KeystrokeBaseline(benchmark::State &state)
     keystrokes(state, shortLines(), 0.5);
 }
 
+// Backspace at the end of the widest line of 5 MB of lines, and the letter
+// typed back: each Backspace makes the widest line narrower.
+void BM_NarrowingTheWidestLine(benchmark::State &state)
+{
+    const QString lines = largeDocument().left(5'000'000);
+    const qsizetype middle = lines.indexOf(u'\n', lines.size() / 2);
+    const QString text = lines.left(middle) + QString(40, u'w') + lines.mid(middle);
+    auto view = shownView<PlainTextView>();
+    view->applyPlainConfiguration();
+    view->setDocumentText(text);
+    view->selectRange(middle + 40, 0);
+    view->ensureCursorVisible();
+    view->viewport()->repaint();
+    for (auto _ : state) {
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(view.get(), &backspace);
+        view->viewport()->repaint();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_W, Qt::NoModifier, QStringLiteral("w"));
+        QApplication::sendEvent(view.get(), &letter);
+        view->viewport()->repaint();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadBaseline)->Name("TextViewLoad20MB/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -87,6 +110,7 @@ BENCHMARK(BM_KeystrokeBaseline)->Name("TextViewKeystroke/baseline")->Unit(benchm
 BENCHMARK_CAPTURE(keystrokes, start, largeDocument(), 0.0)->Name("TextViewKeystroke/20MBStart")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(keystrokes, middle, largeDocument(), 0.5)->Name("TextViewKeystroke/20MBMiddle")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(keystrokes, end, largeDocument(), 1.0)->Name("TextViewKeystroke/20MBEnd")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NarrowingTheWidestLine)->Name("TextViewKeystroke/narrowingTheWidestLine5MBTwoKeys")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(keystrokes, line100k, wordsLine(100'000), 0.5)
     ->Name("TextViewKeystroke/line100k")
     ->Unit(benchmark::kMicrosecond);

@@ -2,12 +2,16 @@
 #include "store/TextFileReader.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +51,26 @@ void fromUtf8Baseline(benchmark::State &state, const QByteArray &bytes)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// Windows-1251 the plain way: one table of 256 characters, one lookup per
+// byte, no detection.
+void tableDecodeBaseline(benchmark::State &state, const QByteArray &bytes)
+{
+    std::array<QChar, 256> table;
+    for (int byte = 0; byte < 256; ++byte) {
+        QStringDecoder decoder("windows-1251");
+        const QString decoded = decoder(QByteArray(1, char(byte)));
+        table[size_t(byte)] = decoded.isEmpty() ? QChar(QChar::ReplacementCharacter) : decoded.at(0);
+    }
+    for (auto _ : state) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        QChar *out = text.data();
+        for (const char byte : bytes)
+            *out++ = table[uchar(byte)];
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 void decode(benchmark::State &state, const QByteArray &bytes, const char *expected)
 {
     for (auto _ : state) {
@@ -60,19 +84,24 @@ void decode(benchmark::State &state, const QByteArray &bytes, const char *expect
 
 void DecodeUtf8_baseline(benchmark::State &state) { fromUtf8Baseline(state, utf8Bytes()); }
 void DecodeUtf8_TextFileReader(benchmark::State &state) { decode(state, utf8Bytes(), "UTF-8"); }
-void DecodeCp1251_baseline(benchmark::State &state) { fromUtf8Baseline(state, windows1251Bytes()); }
+void DecodeCp1251_baseline(benchmark::State &state) { tableDecodeBaseline(state, windows1251Bytes()); }
 void DecodeCp1251_TextFileReader(benchmark::State &state) { decode(state, windows1251Bytes(), "CP1251"); }
 
+// An atomic replacement the plain way: the bytes to a new file beside the
+// target, flushed, renamed over it.
 void Write20MB_baseline(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QByteArray path = QFile::encodeName(folder.filePath(QStringLiteral("plain.txt")));
+    const QByteArray temporary = path + ".new";
     const QByteArray &bytes = utf8Bytes();
     for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (::write(fd, bytes.constData(), bytes.size()) != bytes.size() || ::fsync(fd) != 0)
             state.SkipWithError("plain write failed");
         ::close(fd);
+        if (::rename(temporary.constData(), path.constData()) != 0)
+            state.SkipWithError("plain rename failed");
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -94,7 +123,7 @@ void Write20MB_AtomicWriter(benchmark::State &state)
 
 BENCHMARK(DecodeUtf8_baseline)->Name("DecodeUtf8/baseline_fromUtf8")->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeUtf8_TextFileReader)->Name("DecodeUtf8/TextFileReader")->Unit(benchmark::kMillisecond);
-BENCHMARK(DecodeCp1251_baseline)->Name("DecodeCp1251/baseline_fromUtf8")->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeCp1251_baseline)->Name("DecodeCp1251/baseline_tableDecode")->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeCp1251_TextFileReader)->Name("DecodeCp1251/TextFileReader")->Unit(benchmark::kMillisecond);
-BENCHMARK(Write20MB_baseline)->Name("Write20MB/baseline_write_fsync")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Write20MB_baseline)->Name("Write20MB/baseline_write_fsync_rename")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Write20MB_AtomicWriter)->Name("Write20MB/AtomicWriter")->Unit(benchmark::kMillisecond)->UseRealTime();

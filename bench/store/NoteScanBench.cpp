@@ -76,7 +76,7 @@ void setCounters(benchmark::State &state, double scanSeconds, double baselineSec
     const double notes = double(noteCount) * double(state.iterations());
     state.counters["notes_per_s"] = notes / scanSeconds;
     state.counters["baseline_per_s"] = notes / baselineSeconds;
-    state.counters["x_baseline"] = scanSeconds / baselineSeconds;
+    state.counters["xBaseline"] = scanSeconds / baselineSeconds;
 }
 
 // A first scan: every note is new, so every head is read.

@@ -77,7 +77,7 @@ void BM_ReadAndDecodeBaseline(benchmark::State &state)
 }
 
 // Each iteration also runs the baseline, outside the timed part, so that
-// "vs_baseline" compares the two under the same conditions.
+// "xBaseline" compares the two under the same conditions.
 void BM_ContentSearch(benchmark::State &state)
 {
     const Corpus &c = corpus();
@@ -98,7 +98,7 @@ void BM_ContentSearch(benchmark::State &state)
         benchmark::DoNotOptimize(found.size());
         state.counters["matches"] = found.size();
     }
-    state.counters["vs_baseline"] = static_cast<double>(searchNs) / static_cast<double>(baselineNs);
+    state.counters["xBaseline"] = static_cast<double>(searchNs) / static_cast<double>(baselineNs);
     state.SetBytesProcessed(state.iterations() * c.bytes);
 }
 

@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "NoteFiles.h"
 #include "SampleText.h"
 #include "app/AppState.h"
@@ -53,8 +54,7 @@ struct Fixture
 
 Fixture &fixture()
 {
-    static Fixture instance;
-    return instance;
+    return sharedFixture<Fixture>();
 }
 
 // Baseline: one keystroke in the middle of the document, to the end of the

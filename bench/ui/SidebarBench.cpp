@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "NoteFiles.h"
 
 #include "ui/SidebarModel.h"
@@ -47,8 +48,7 @@ struct Notes
 
 Notes &notes()
 {
-    static Notes instance;
-    return instance;
+    return sharedFixture<Notes>();
 }
 
 // The keystroke alternates between two queries, so that every one changes

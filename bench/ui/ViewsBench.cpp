@@ -1,3 +1,4 @@
+#include "BenchFixtures.h"
 #include "SampleText.h"
 #include "TextOnlyView.h"
 #include "app/AppState.h"
@@ -47,8 +48,7 @@ struct Fixture
 
 Fixture &fixture()
 {
-    static Fixture instance;
-    return instance;
+    return sharedFixture<Fixture>();
 }
 
 // Baseline: one keystroke in the middle of the same text in the editor's
@@ -75,12 +75,13 @@ void BM_Views20MB_baseline(benchmark::State &state)
 BENCHMARK(BM_Views20MB_baseline)->Name("Views20MB/baseline")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From the state's publishing of new counts to the end of the status bar's
-// repaint; the counting itself runs on a worker and is not part of it.
+// repaint; the counting itself runs on a worker and is not part of it, nor
+// is the rest of the event loop that delivers the counts.
 void BM_Views20MB_statusBarStatistics(benchmark::State &state)
 {
     Fixture &f = fixture();
     QElapsedTimer timer;
-    bool published = false;
+    qint64 repainted = -1;
     // Connected before the bar, so that it runs first; it goes with `scope`.
     QObject scope;
     QObject::connect(&f.app, &AppState::statsChanged, &scope, [&] { timer.start(); });
@@ -89,18 +90,16 @@ void BM_Views20MB_statusBarStatistics(benchmark::State &state)
     bar.show();
     QObject::connect(&f.app, &AppState::statsChanged, &bar, [&] {
         bar.repaint();
-        published = true;
+        repainted = timer.nsecsElapsed();
     });
     QString text = largeDocument();
     for (auto _ : state) {
-        state.PauseTiming();
         text.append(u'x');
         f.document.setText(text);
-        published = false;
+        repainted = -1;
         f.app.scheduleStats(true);
-        waitFor([&] { return published; });
-        state.ResumeTiming();
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        waitFor([&] { return repainted >= 0; });
+        state.SetIterationTime(double(repainted) / 1e9);
     }
     f.document.setText(largeDocument());
 }

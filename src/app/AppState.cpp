@@ -322,20 +322,63 @@ void AppState::cancelStats()
 
 void AppState::startStatsPass()
 {
-    d->m_statsTask = QtConcurrent::run([](QPromise<TextStatistics::Result> &promise, const QString &text) {
-        if (auto result = TextStatistics::compute(text, [&promise] { return promise.isCanceled(); }))
-            promise.addResult(std::move(*result));
-    }, liveText());
-    d->m_statsWatcher = std::make_unique<QFutureWatcher<TextStatistics::Result>>();
-    QFutureWatcher<TextStatistics::Result> *watcher = d->m_statsWatcher.get();
+    // After edits only their lines are counted; a load, an edit that was not
+    // described or a large one has the whole text counted.
+    LineStatistics &lines = d->m_lineStatistics;
+    const EditorTextView *view = m_findModel->textView();
+    if (view && lines.isValid() && lines.length() == view->length()
+        && lines.pendingUnits() <= d->m_thresholds.statsRecountUnits
+        && lines.recount([view](TextRange range) { return view->substring(range); })) {
+        publishStats(lines.summary());
+        return;
+    }
+    lines.invalidate();
+    startFullStatsPass(liveText());
+}
+
+void AppState::startFullStatsPass(const QString &text)
+{
+    using FullCount = AppStatePrivate::FullCount;
+    d->m_statsTask = QtConcurrent::run([](QPromise<FullCount> &promise, const QString &text) {
+        std::optional<QList<TextStatistics::Line>> lines =
+            TextStatistics::lines(text, [&promise] { return promise.isCanceled(); });
+        if (!lines)
+            return;
+        FullCount count {std::move(*lines), {}};
+        count.result = TextStatistics::summarize(count.lines);
+        promise.addResult(std::move(count));
+    }, text);
+    d->m_statsWatcher = std::make_unique<QFutureWatcher<FullCount>>();
+    QFutureWatcher<FullCount> *watcher = d->m_statsWatcher.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         if (watcher->isCanceled() || watcher->future().resultCount() == 0)
             return;
-        const TextStatistics::Result result = watcher->result();
-        setStats(result.stats);
-        setMinimapSamples(result.minimapSamples);
+        FullCount count = watcher->future().takeResult();
+        d->m_lineStatistics.reset(std::move(count.lines));
+        publishStats(count.result);
     });
     watcher->setFuture(d->m_statsTask);
+}
+
+void AppState::publishStats(const TextStatistics::Result &result)
+{
+    setStats(result.stats);
+    setMinimapSamples(result.minimapSamples);
+}
+
+void AppState::editorTextEdited(TextRange edited, qsizetype delta)
+{
+    d->m_editReported = true;
+    LineStatistics &lines = d->m_lineStatistics;
+    const EditorTextView *view = m_findModel->textView();
+    if (!lines.isValid())
+        return;
+    // A change larger than a recount would take is counted whole anyway.
+    if (!view || edited.length > d->m_thresholds.statsRecountUnits) {
+        lines.invalidate();
+        return;
+    }
+    lines.apply(edited.location, edited.length - delta, view->substring(edited));
 }
 
 // Notices

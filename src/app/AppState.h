@@ -77,6 +77,10 @@ public:
         qint64 openBytes = 67'108'864;        // a larger file is not opened: showing it would freeze the window
         std::chrono::milliseconds autosaveDelay {800};
         std::chrono::milliseconds statsDelay {300};
+        // After edits, the lines they touched are counted again on the main
+        // thread up to this many units; more, and the whole text is counted
+        // on a worker.
+        qsizetype statsRecountUnits = 262'144;
         std::chrono::milliseconds noticeLifetime {8000};
         std::chrono::milliseconds fileCheckDelay {400};
         std::chrono::milliseconds ownWriteWindow {1500};
@@ -213,6 +217,12 @@ public:
 
     // Writing.
     void editorTextDidChange();
+    // What an edit of the editor changed, just before its
+    // editorTextDidChange(): `edited` is the changed range in the new text,
+    // `delta` the new length less the old. The statistics then count only
+    // the lines it touched; an edit reported only by editorTextDidChange()
+    // has the whole text counted again.
+    void editorTextEdited(TextRange edited, qsizetype delta);
     // Writes the active document when it is dirty; `background` lets a large
     // text go to the chain of background writes. A synchronous flush first
     // lets the document's background writes land. False only when a write
@@ -312,7 +322,9 @@ private:
     void sniffIfPlain(const QString &text);
 
     void startStatsPass();
+    void startFullStatsPass(const QString &text);
     void cancelStats();
+    void publishStats(const TextStatistics::Result &result);
 
     void setCurrentText(const QString &text);
     void setEncodingName(const QString &name);

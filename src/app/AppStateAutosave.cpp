@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,8 @@ bool hasUtf8Bytes(QStringView text, qint64 limit)
 
 void AppState::editorTextDidChange()
 {
+    if (!std::exchange(d->m_editReported, false))
+        d->m_lineStatistics.invalidate();
     setDirty(true);
     if (EditorTab *tab = activeTab())
         tab->setIsDirty(true);

@@ -135,6 +135,7 @@ void AppState::apply(const TextFileReader::Result &result)
     const EditorTab *tab = activeTab();
     if (!tab || !tab->languageOverride())
         sniffIfPlain(result.text);
+    d->m_lineStatistics.invalidate();
     scheduleStats(true);
 }
 

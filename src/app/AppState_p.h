@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "DocumentReader.h"
+#include "LineStatistics.h"
 #include "TextStatistics.h"
 #include "WriteChain.h"
 
@@ -38,8 +39,19 @@ public:
 
     QTimer m_saveTask;
     QTimer m_statsDelay;
-    QFuture<TextStatistics::Result> m_statsTask;
-    std::unique_ptr<QFutureWatcher<TextStatistics::Result>> m_statsWatcher;
+    // A pass over the whole text: the counts of its lines, kept to follow
+    // the edits, and the figures they make.
+    struct FullCount
+    {
+        QList<TextStatistics::Line> lines;
+        TextStatistics::Result result;
+    };
+    QFuture<FullCount> m_statsTask;
+    std::unique_ptr<QFutureWatcher<FullCount>> m_statsWatcher;
+    LineStatistics m_lineStatistics;
+    // Whether the edit that editorTextDidChange() now reports was described
+    // by editorTextEdited().
+    bool m_editReported = false;
     std::unique_ptr<QFutureWatcher<DocumentReader::Loaded>> m_loadTask;
     WriteChain m_writeChain;
     QTimer m_noticeTask;

@@ -31,6 +31,8 @@ public:
     virtual QString string() const = 0;
     // The length of `string()`, without building it.
     virtual qsizetype length() const = 0;
+    // The part `range` of `string()`, without building the rest.
+    virtual QString substring(TextRange range) const = 0;
 
     // Nothing while the view is not inside a scrolling area.
     virtual std::optional<ScrollGeometry> scrollGeometry() const = 0;

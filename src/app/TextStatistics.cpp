@@ -12,7 +12,7 @@
 
 namespace {
 
-char32_t firstScalar(const QString &text, qsizetype at)
+char32_t firstScalar(QStringView text, qsizetype at)
 {
     const char16_t unit = text.at(at).unicode();
     if (QChar::isHighSurrogate(unit) && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())
@@ -80,18 +80,9 @@ bool isSeparator(char32_t first)
 class ClusterWalker
 {
 public:
-    explicit ClusterWalker(const QString &text)
+    explicit ClusterWalker(QStringView text)
         : m_text(text)
     {
-        UErrorCode status = U_ZERO_ERROR;
-        m_iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
-            m_iterator.reset();
-        if (m_iterator) {
-            m_utext = utext_openUChars(nullptr, reinterpret_cast<const UChar *>(text.utf16()), text.size(),
-                                       &status);
-            m_iterator->setText(m_utext, status);
-        }
     }
     ~ClusterWalker() { utext_close(m_utext); }
     ClusterWalker(const ClusterWalker &) = delete;
@@ -99,9 +90,12 @@ public:
 
     // The end of the cluster that begins at `start`, from the break
     // iterator: tens of times slower than the unit classes, so asked only
-    // where the classes of two neighbouring units leave it open.
+    // where the classes of two neighbouring units leave it open. The
+    // iterator is made at the first question: most short runs never ask.
     qsizetype end(qsizetype start)
     {
+        if (!m_iterator && !m_failed)
+            open();
         if (!m_iterator)
             return start + 1;
         const int32_t boundary = m_iterator->following(static_cast<int32_t>(start));
@@ -109,20 +103,35 @@ public:
     }
 
 private:
-    const QString &m_text;
+    void open()
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) {
+            m_iterator.reset();
+            m_failed = true;
+            return;
+        }
+        m_utext = utext_openUChars(nullptr, reinterpret_cast<const UChar *>(m_text.utf16()), m_text.size(), &status);
+        m_iterator->setText(m_utext, status);
+    }
+
+    QStringView m_text;
     std::unique_ptr<icu::BreakIterator> m_iterator;
     UText *m_utext = nullptr;
+    bool m_failed = false;
 };
 
 } // namespace
 
 namespace TextStatistics {
 
-std::optional<Result> compute(const QString &text, const std::function<bool()> &isCancelled)
+std::optional<QList<Line>> lines(QStringView text, const std::function<bool()> &isCancelled)
 {
-    TextStats stats;
-    QList<qsizetype> lineLengths;
-    qsizetype lineLength = 0;
+    QList<Line> result;
+    Line line;
+    qsizetype lineStart = 0;
+    qint64 chars = 0;
     bool inWord = false;
 
     ClusterWalker walker(text);
@@ -130,46 +139,102 @@ std::optional<Result> compute(const QString &text, const std::function<bool()> &
     const char16_t *const units = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
     qsizetype at = 0;
+    const auto finishLine = [&](qsizetype end) {
+        line.units = static_cast<quint32>(std::min(end - lineStart, maximumLineUnits));
+        line.endsWithCarriageReturn = end > lineStart && units[end - 1] == u'\r';
+        result.append(line);
+    };
     while (at < size) {
         const char16_t unit = units[at];
-        const quint8 unitClass = classes[unit];
-        // Most characters are clusters of their own.
-        qsizetype end = at + 1;
-        if (!(unitClass & standsAlone)
-            || (end < size && (QChar::isSurrogate(units[end]) || (classes[units[end]] & attaches))))
-            end = walker.end(at);
-        ++stats.chars;
-        if (stats.chars % cancellationInterval == 0 && isCancelled && isCancelled())
+        ++chars;
+        if (chars % cancellationInterval == 0 && isCancelled && isCancelled())
             return std::nullopt;
-        if (unit == u'\n' && end - at == 1) {
-            ++stats.lines;
-            lineLengths.append(lineLength);
-            lineLength = 0;
-        } else {
-            ++lineLength;
+        if (unit == u'\n') {
+            finishLine(at);
+            line = Line();
+            lineStart = ++at;
+            inWord = false;
+            continue;
         }
+        const quint8 unitClass = classes[unit];
+        // Most characters are clusters of their own; a carriage return
+        // joins only the line feed that ends its run.
+        qsizetype end = at + 1;
+        if (unit != u'\r'
+            && (!(unitClass & standsAlone)
+                || (end < size && (QChar::isSurrogate(units[end]) || (classes[units[end]] & attaches)))))
+            end = walker.end(at);
+        ++line.chars;
         const bool separator =
             QChar::isHighSurrogate(unit) ? isSeparator(firstScalar(text, at)) : (unitClass & whiteSpace) != 0;
         if (separator) {
             inWord = false;
         } else if (!inWord) {
-            ++stats.words;
+            ++line.words;
             inWord = true;
         }
         at = end;
     }
-    lineLengths.append(lineLength);
+    finishLine(size);
+    return result;
+}
 
+Result summarize(const QList<Line> &lines)
+{
+    // A carriage return before a line feed is one character with it, and no
+    // line ends there.
+    qsizetype joins = 0;
+    TextStats stats;
+    stats.chars = lines.size() - 1;
+    stats.words = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line &line = lines.at(i);
+        stats.chars += line.chars;
+        stats.words += line.words;
+        if (line.endsWithCarriageReturn && i + 1 < lines.size())
+            ++joins;
+    }
+    stats.chars -= joins;
+    stats.lines = lines.size() - joins;
+
+    QList<qint64> joinedLengths;
+    if (joins > 0) {
+        joinedLengths.reserve(stats.lines);
+        qint64 length = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            length += lines.at(i).chars;
+            if (!lines.at(i).endsWithCarriageReturn || i + 1 == lines.size()) {
+                joinedLengths.append(length);
+                length = 0;
+            }
+        }
+    }
     Result result;
     result.stats = stats;
-    const qsizetype n = std::min<qsizetype>(stats.lines, maximumSamples);
-    result.minimapSamples.reserve(n);
+    result.minimapSamples = samples(stats.lines, [&](qsizetype line) {
+        return joins > 0 ? joinedLengths.at(line) : qint64(lines.at(line).chars);
+    });
+    return result;
+}
+
+QList<float> samples(qint64 lineCount, const std::function<qint64(qsizetype)> &lineLength)
+{
+    QList<float> result;
+    const qsizetype n = std::min<qsizetype>(lineCount, maximumSamples);
+    result.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype length = lineLengths.at(i * stats.lines / n);
-        result.minimapSamples.append(
-            std::min(static_cast<float>(length) / static_cast<float>(sampleFullLength), 1.0f));
+        result.append(std::min(static_cast<float>(lineLength(i * lineCount / n)) / static_cast<float>(sampleFullLength),
+                               1.0f));
     }
     return result;
+}
+
+std::optional<Result> compute(QStringView text, const std::function<bool()> &isCancelled)
+{
+    const std::optional<QList<Line>> counted = lines(text, isCancelled);
+    if (!counted)
+        return std::nullopt;
+    return summarize(*counted);
 }
 
 } // namespace TextStatistics

@@ -43,6 +43,11 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     // The document grows or shrinks as it is laid out and edited.
     connect(m_textView->verticalScrollBar(), &QScrollBar::rangeChanged, this, &EditorView::reportViewport);
     m_textView->installEventFilter(this);
+    connect(m_textView, &PlainTextView::contentsEdited, this, [this](TextRange edited, qsizetype delta) {
+        // A load is the state's own text, not an edit.
+        if (m_app && !m_replacingText)
+            m_app->editorTextEdited(edited, delta);
+    });
     connect(m_textView, &PlainTextView::textDidChange, this, &EditorView::textDidChange);
     connect(m_textView, &QPlainTextEdit::cursorPositionChanged, this, &EditorView::reportSelection);
     connect(m_textView, &QPlainTextEdit::selectionChanged, this, &EditorView::reportSelection);

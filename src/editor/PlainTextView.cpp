@@ -193,9 +193,15 @@ void PlainTextView::setDisplayFormats(const QTextBlock &block, const QList<QText
 {
     if (!block.isValid())
         return;
+    // Every block takes at least one row: none after these is in the viewport.
+    const int first = firstVisibleBlock().blockNumber();
+    const int rows = int(viewport()->height() / linePitch()) + 1;
+    const int number = block.blockNumber();
     m_displayOnly = true;
-    block.layout()->setFormats(formats);
-    document()->markContentsDirty(block.position(), block.length());
+    m_layout->setDisplayFormats(block, formats,
+                                number >= first && number <= first + rows
+                                    ? SpacedDocumentLayout::Placement::shown
+                                    : SpacedDocumentLayout::Placement::offScreen);
     m_displayOnly = false;
 }
 

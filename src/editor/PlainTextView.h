@@ -99,6 +99,7 @@ public:
     QObject *viewObject() override { return this; }
     QString string() const override;
     qsizetype length() const override;
+    QString substring(TextRange range) const override { return logicalText(range); }
     std::optional<ScrollGeometry> scrollGeometry() const override;
     void scrollToOffset(double y) override;
     TextRange selectedRange() const override;

@@ -170,21 +170,34 @@ void SyntaxHighlighter::apply(TextRange range, const LineColours &colours)
     // The previous range, as far as the text still reaches.
     const qsizetype lastStart = std::min(length, m_lastRange.location);
     const TextRange last {lastStart, std::min(length - lastStart, m_lastRange.length)};
-    const qsizetype from = last.length > 0 && range.length > 0 ? std::min(last.location, range.location)
-                                                               : (range.length > 0 ? range.location : last.location);
-    const qsizetype to = std::max(last.length > 0 ? last.end() : 0, range.end());
+    const auto inRange = [&](qsizetype blockStart, qsizetype blockEnd) {
+        return blockEnd > range.location && blockStart < range.end();
+    };
 
-    QTextBlock block = view->document()->findBlock(int(view->toDocumentPosition(from)));
+    // Only the blocks of the two ranges are visited: the blocks between two
+    // distant windows of a long text have no colours to lose, and asking a
+    // block for its formats gives it a layout object of its own.
+    const auto clearOutside = [&](qsizetype from, qsizetype to) {
+        if (to <= from)
+            return;
+        forEachBlock({from, to - from}, [&](const QTextBlock &block, qsizetype blockStart, qsizetype blockEnd) {
+            if (!inRange(blockStart, blockEnd) && !block.layout()->formats().isEmpty())
+                view->setDisplayFormats(block, {});
+        });
+    };
+    if (range.length == 0) {
+        clearOutside(last.location, last.end());
+    } else {
+        clearOutside(last.location, std::min(last.end(), range.location));
+        clearOutside(std::max(last.location, range.end()), last.end());
+    }
+
     qsizetype line = 0;
-    while (block.isValid()) {
-        const qsizetype blockStart = view->toLogicalPosition(block.position());
-        if (blockStart > to || (blockStart == to && to > from))
-            break;
-        const qsizetype blockEnd = blockStart + block.length() - 1;
+    forEachBlock(range, [&](const QTextBlock &block, qsizetype blockStart, qsizetype blockEnd) {
         QList<QTextLayout::FormatRange> formats;
-        if (blockEnd > range.location && blockStart < range.end()) {
-            const qsizetype inRange = std::max(blockStart, range.location) - range.location;
-            while (line + 1 < colours.starts.size() && colours.starts.at(line + 1) <= inRange)
+        if (inRange(blockStart, blockEnd)) {
+            const qsizetype inRangeStart = std::max(blockStart, range.location) - range.location;
+            while (line + 1 < colours.starts.size() && colours.starts.at(line + 1) <= inRangeStart)
                 ++line;
             const qsizetype lineStart = range.location + colours.starts.at(line);
             const qsizetype lineEnd = line + 1 < colours.starts.size()
@@ -196,8 +209,22 @@ void SyntaxHighlighter::apply(TextRange range, const LineColours &colours)
         }
         if (block.layout()->formats() != formats)
             view->setDisplayFormats(block, formats);
-        block = block.next();
-    }
+    });
     m_lastRange = range;
     Q_EMIT colorsApplied();
+}
+
+void SyntaxHighlighter::forEachBlock(TextRange span,
+                                     const std::function<void(const QTextBlock &, qsizetype, qsizetype)> &visit) const
+{
+    if (span.length <= 0)
+        return;
+    PlainTextView *view = m_textView;
+    for (QTextBlock block = view->document()->findBlock(int(view->toDocumentPosition(span.location)));
+         block.isValid(); block = block.next()) {
+        const qsizetype blockStart = view->toLogicalPosition(block.position());
+        if (blockStart >= span.end())
+            break;
+        visit(block, blockStart, blockStart + block.length() - 1);
+    }
 }

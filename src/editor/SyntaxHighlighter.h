@@ -8,11 +8,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
 
 #include <array>
 #include <chrono>
+#include <functional>
 
 class PlainTextView;
 
@@ -77,6 +79,9 @@ private:
     // Gives the blocks of `range` the colours of `colours` and removes the
     // colours of the blocks of the previous range outside it.
     void apply(TextRange range, const LineColours &colours);
+    // Visits the blocks that hold the units of `span`, with the logical start
+    // and end of each.
+    void forEachBlock(TextRange span, const std::function<void(const QTextBlock &, qsizetype, qsizetype)> &visit) const;
     void refreshFormats();
 
     const Limits m_limits;

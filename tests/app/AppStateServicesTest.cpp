@@ -41,6 +41,34 @@ TEST(AppStateStatistics, AfterALoadAndAfterTypingTheNewestTextIsCounted)
     EXPECT_EQ(state->stats().chars, 9);
 }
 
+TEST(AppStateStatistics, AfterADescribedEditOnlyItsLinesAreCountedAgain)
+{
+    AppState::Thresholds thresholds = smallThresholds();
+    // No autosave reads the text meanwhile.
+    thresholds.autosaveDelay = std::chrono::hours(1);
+    const auto state = makeState(thresholds);
+    TestTextView view(QStringLiteral("one two\nthree четыре\n"));
+    state->findModel().setTextView(&view);
+    state->scheduleStats(true);
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().words == 4; }));
+    const int wholeReads = view.wholeReads;
+
+    view.text.insert(8, QStringLiteral("пять \U0001F44D\n"));
+    state->editorTextEdited(TextRange {8, 8}, 8);
+    state->editorTextDidChange();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().words == 6; }));
+    EXPECT_EQ(state->stats().lines, 4);
+    EXPECT_EQ(state->stats().chars, 28);
+    EXPECT_EQ(state->minimapSamples().size(), 4);
+    EXPECT_EQ(view.wholeReads, wholeReads) << "the whole text is not read again";
+
+    // An edit told only as a change has the whole text counted.
+    view.text = QStringLiteral("a b");
+    state->editorTextDidChange();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().words == 2; }));
+    EXPECT_GT(view.wholeReads, wholeReads);
+}
+
 TEST(AppStateStatistics, AStateThatGoesStopsItsStatisticsPass)
 {
     auto state = makeState();

@@ -37,8 +37,13 @@ public:
     }
 
     QObject *viewObject() override { return this; }
-    QString string() const override { return text; }
+    QString string() const override
+    {
+        ++wholeReads;
+        return text;
+    }
     qsizetype length() const override { return text.size(); }
+    QString substring(TextRange range) const override { return text.mid(range.location, range.length); }
     std::optional<ScrollGeometry> scrollGeometry() const override { return geometry; }
     void scrollToOffset(double y) override { scrolledTo = y; }
     TextRange selectedRange() const override
@@ -79,6 +84,7 @@ public:
     bool editable = true;
     bool inWindow = true;
     int edits = 0;
+    mutable int wholeReads = 0;
     QList<TextRange> highlights;
     std::optional<qsizetype> currentHighlight;
 };

@@ -226,6 +226,27 @@ TEST(SyntaxHighlighter, APassLeavesTheLayoutOfBlocksWhoseColoursStayed)
     EXPECT_EQ(colourAt(editor.view, 22), resolved(Theme::syntaxNumber));
 }
 
+TEST(SyntaxHighlighter, NewColoursAndEditsLayOutOnlyTheirOwnBlock)
+{
+    Editor editor(QStringLiteral("int a;\nint b;\nint c;\nint d;\n"));
+    editor.highlighter->setLanguage(Language::c);
+    ASSERT_TRUE(editor.waitForPasses(1));
+    editor.view.grab(); // lays the visible blocks out
+    const QTextBlock next = editor.view.document()->findBlockByNumber(2);
+    ASSERT_GT(next.layout()->lineCount(), 0);
+
+    editor.view.insertText(QStringLiteral(" = 1"), TextRange {12, 0});
+    EXPECT_GT(next.layout()->lineCount(), 0) << "typing lays out the typed line alone";
+    int nextLines = -1;
+    QObject::connect(editor.highlighter.get(), &SyntaxHighlighter::colorsApplied,
+                     [&] { nextLines = next.layout()->lineCount(); });
+    editor.highlighter->rehighlight();
+    ASSERT_TRUE(editor.waitForPasses(2));
+    EXPECT_EQ(colourAt(editor.view, 15), resolved(Theme::syntaxNumber));
+    EXPECT_GT(nextLines, 0) << "the line after the new colours keeps its layout";
+    Screenshots::save(editor.view, QStringLiteral("syntax-own-block"));
+}
+
 TEST(SyntaxHighlighter, APathologicalTextEndsItsPassAndKeepsWhatWasFound)
 {
     // Each unclosed comment makes the comment pattern scan to the end: the
