@@ -116,8 +116,18 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
     // The commands on the main window's tabs and views.
     const auto windowCommand = [bar](const QString &title, Command shortcut, std::function<void()> run) {
         return command(title, shortcut, [bar, run = std::move(run)] {
-            if (!isQuickNotePanel(keyWindow(bar)))
-                run();
+            QWidget *window = keyWindow(bar);
+            if (isQuickNotePanel(window))
+                return;
+            // Typed in the settings or the shortcut reference, the command
+            // brings the main window forward with the keyboard: a palette or
+            // find bar opened behind another window takes no key, not even
+            // the Esc that closes it.
+            if (QWidget *main = bar->window(); window != main) {
+                main->raise();
+                main->activateWindow();
+            }
+            run();
         });
     };
     const auto lineEndings = [state](const QString &value) {

@@ -238,7 +238,10 @@ void FindPanelView::keyPressEvent(QKeyEvent *event)
 
 void FindPanelView::focusSearchField()
 {
+    // The last query comes selected, so that a new one typed replaces it
+    // instead of being added to its end.
     m_searchField->setFocus(Qt::OtherFocusReason);
+    m_searchField->selectAll();
 }
 
 void FindPanelView::applyTheme()

@@ -123,7 +123,12 @@ void SidebarView::refreshSelection(KeyboardRow keyboardRow)
     QItemSelectionModel *selection = m_list->selectionModel();
     m_applyingSelection = true;
     if (row < 0) {
-        selection->clear();
+        // Clearing the current row too would leave the arrows nowhere to
+        // go on from while no note is highlighted (a file's tab is active).
+        if (keyboardRow == KeyboardRow::followsHighlight)
+            selection->clear();
+        else
+            selection->clearSelection();
     } else if (const QModelIndex index = m_model->index(row); !selection->isSelected(index)) {
         if (keyboardRow == KeyboardRow::followsHighlight)
             selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);

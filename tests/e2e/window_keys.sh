@@ -1,7 +1,9 @@
 #!/bin/sh
 # Window keys act on the window they are typed in: Ctrl+W and Ctrl+N in the
 # quick-note panel touch no tab while Ctrl+D still duplicates the panel's
-# line; Ctrl+W in the shortcut reference closes the reference, not a tab.
+# line; Ctrl+W in the shortcut reference closes the reference, not a tab,
+# and Ctrl+K there brings the main window forward with its palette, which
+# Esc closes.
 . "$(dirname "$0")/lib.inc"
 APP="$1"
 
@@ -43,5 +45,17 @@ if [ -z "$(e2e_window_id "Untitled")" ]; then
     exit 1
 fi
 
-wmctrl -c "Untitled"
+xdotool key F1
+e2e_wait_for_window "Сочетания клавиш"
+e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Сочетания клавиш" ]'
+xdotool key ctrl+k
+e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Untitled" ]'
+sleep 0.3
+e2e_screenshot window-keys-palette-from-reference
+xdotool key Escape
+xdotool type --delay 30 "typed after"
+e2e_expect_file "$E2E_NOTES/typed after.txt" "typed after"
+
+wmctrl -c "Сочетания клавиш"
+wmctrl -c "typed after"
 e2e_wait_for_exit

@@ -13,6 +13,9 @@
 #include <QClipboard>
 #include <QTest>
 
+#include <functional>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +145,32 @@ TEST_F(KeyWindowTest, CtrlWInTheShortcutReferenceOrTheSettingsClosesThatWindowAn
     ASSERT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
     QTest::keyClick(app.mainWindow().windowHandle(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(app.state().tabs().size(), 1);
+}
+
+// The palette, the find bar and the go-to-line box opened from the shortcut
+// reference come up in front with the keyboard, so that Esc closes them.
+TEST_F(KeyWindowTest, AViewOpenedFromTheShortcutReferenceTakesTheKeyboard)
+{
+    AppState &state = app.state();
+    const std::tuple<const char *, Keys, std::function<bool()>> views[] = {
+        {"palette", {Qt::Key_K, Qt::ControlModifier}, [&state] { return state.palette().isVisible(); }},
+        {"find", {Qt::Key_F, Qt::ControlModifier}, [&state] { return state.findModel().isVisible(); }},
+        {"go to line", {Qt::Key_L, Qt::ControlModifier}, [&state] { return state.goToLineVisible(); }},
+    };
+    for (const auto &[name, keys, visible] : views) {
+        SCOPED_TRACE(name);
+        app.openWindow(QStringLiteral("shortcuts"));
+        QWidget *reference = windowTitled(u"Сочетания клавиш"_qs);
+        ASSERT_TRUE(reference);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(reference));
+        QTest::keyClick(reference->windowHandle(), keys.key, keys.modifiers);
+        ASSERT_TRUE(visible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app.mainWindow()));
+        ASSERT_TRUE(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(visible());
+        expectTabsUntouched();
+    }
 }
 
 } // namespace

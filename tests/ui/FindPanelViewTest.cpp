@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace AppTestSupport;
 using namespace UiTestSupport;
 using namespace ViewReading;
@@ -120,6 +122,24 @@ TEST_F(FindPanelViewTest, ShowingTheBarFocusesTheSearchFieldAndTypingSearchesOnc
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return counter() == u"3"; }));
     TestEnvironment::spin(300);
     EXPECT_EQ(model.searchGeneration(), before + 1) << "one search for the three keystrokes";
+}
+
+TEST_F(FindPanelViewTest, WhatIsTypedAfterTheFindCommandReplacesTheLastQuery)
+{
+    model.show(false);
+    typeText(searchField(), QStringLiteral("кот"));
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"the bar opened again", [this] { model.hide(); }},
+        {"the command while the bar is open", [this] { editor.setFocus(); }},
+    };
+    for (const auto &[name, before] : ways) {
+        SCOPED_TRACE(name);
+        before();
+        model.show(false);
+        ASSERT_EQ(window.focusWidget(), searchField());
+        typeText(searchField(), QStringLiteral("собака"));
+        EXPECT_EQ(model.query(), QStringLiteral("собака"));
+    }
 }
 
 TEST_F(FindPanelViewTest, ReturnAndShiftReturnStepThroughTheMatches)

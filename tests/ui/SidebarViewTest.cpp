@@ -471,6 +471,35 @@ TEST_F(SidebarViewTest, FromTheKeyboardTheListShowsItsRowAndTheMenuKeyOpensThatR
     EXPECT_EQ(FileFixtures::readFile(notesFolder() + QStringLiteral("/Старое/План.txt")), "План");
 }
 
+// While a file's tab is active no row is highlighted, and the arrows still
+// walk the rows the list shows.
+TEST_F(SidebarViewTest, WithAFilesTabActiveTheArrowsWalkTheRowsAndTheMenuKeyOpensTheirMenus)
+{
+    writeNote(QStringLiteral("Заметка.txt"), "Заметка", 10);
+    const QString file = FileFixtures::writeFile(TestEnvironment::scratch() + QStringLiteral("/журнал.log"), "x");
+    start();
+    sidebar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sidebar.get()));
+    state->openFile(file);
+    rowsBecome({QStringLiteral("# Открытые файлы"), QStringLiteral("  [журнал.log] *"), QStringLiteral("# Заметки"),
+                QStringLiteral("  Заметка")});
+    const QUuid active = *state->activeTabID();
+
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list->currentIndex().data().toString(), QStringLiteral("Открытые файлы"));
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex().data().toString(), QStringLiteral("журнал.log"));
+    QTest::keyClick(list, Qt::Key_Menu);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(ViewTestSupport::actionTexts(*menu), QStringList {QStringLiteral("Закрыть")});
+    menu->close();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Заметки"));
+    EXPECT_EQ(state->activeTabID(), active);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
 TEST_F(SidebarViewTest, ADeleteTheTrashRefusesKeepsTheNoteItsTabAndTextWithANotice)
 {
     writeNote(QStringLiteral("Важная.txt"), "Важная", 10);
