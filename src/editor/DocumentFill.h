@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <algorithm>
+
+class QTextDocument;
+
+// Puts a text at the end of a text document a slice of lines at a time, one
+// slice per turn of the event loop. The document's own building of a block
+// per line is what a load of a long text costs (some 3 µs a line here, 0.7 s
+// for 240,000 lines): in one turn it would hold the window still; in slices
+// the window repaints and takes input between them.
+class DocumentFill : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A slice ends after this many line breaks: about 50 ms of the
+    // document's work, well under a tenth of a second on a busy machine.
+    static constexpr qsizetype defaultSliceLines = 16384;
+
+    explicit DocumentFill(QTextDocument *document, QObject *parent = nullptr);
+
+    QTextDocument *document() const { return m_document; }
+    void setSliceLines(qsizetype lines) { m_sliceLines = std::max<qsizetype>(lines, 1); }
+
+    // Starts putting `text` in, the first slice at once: a text of one slice
+    // is in when this returns. finished() follows the last slice either way.
+    void start(const QString &text);
+    // Stops after the slices already in.
+    void cancel();
+    bool isRunning() const { return m_running; }
+
+Q_SIGNALS:
+    void finished();
+
+private:
+    void insertSlice();
+
+    QTextDocument *m_document;
+    qsizetype m_sliceLines = defaultSliceLines;
+    QString m_text;
+    bool m_running = false;
+    qsizetype m_inserted = 0;
+    QTimer m_nextSlice;
+};
