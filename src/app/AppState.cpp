@@ -74,7 +74,7 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
         timer->setTimerType(Qt::PreciseTimer);
     }
     connect(&d->m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
-    connect(&d->m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
+    connect(&d->m_statsDelay, &QTimer::timeout, this, [this] { startStatsPass(liveText()); });
     connect(&d->m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
     connect(&d->m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);
     connect(d->m_desktopColorScheme.get(), &DesktopColorScheme::changed, this, [this] {
@@ -299,8 +299,10 @@ void AppState::sniffIfPlain(const QString &text)
 void AppState::scheduleStats(bool immediate)
 {
     cancelStats();
+    // The one immediate pass follows a load: the view has just taken the
+    // text the state holds, and copying it back out would be a third copy.
     if (immediate)
-        startStatsPass();
+        startStatsPass(m_currentText);
     else
         d->m_statsDelay.start(d->m_thresholds.statsDelay);
 }
@@ -312,12 +314,12 @@ void AppState::cancelStats()
     d->m_statsWatcher.reset();
 }
 
-void AppState::startStatsPass()
+void AppState::startStatsPass(const QString &text)
 {
     d->m_statsTask = QtConcurrent::run([](QPromise<TextStatistics::Result> &promise, const QString &text) {
         if (auto result = TextStatistics::compute(text, [&promise] { return promise.isCanceled(); }))
             promise.addResult(std::move(*result));
-    }, liveText());
+    }, text);
     d->m_statsWatcher = std::make_unique<QFutureWatcher<TextStatistics::Result>>();
     QFutureWatcher<TextStatistics::Result> *watcher = d->m_statsWatcher.get();
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {

@@ -295,7 +295,7 @@ private:
     void rememberActiveNote();
     void sniffIfPlain(const QString &text);
 
-    void startStatsPass();
+    void startStatsPass(const QString &text);
     void cancelStats();
 
     void setCurrentText(const QString &text);
