@@ -18,9 +18,9 @@ class DocumentFill : public QObject
     Q_OBJECT
 
 public:
-    // A slice ends after this many line breaks: about 50 ms of the
+    // A slice ends after this many line breaks: about 25 ms of the
     // document's work, well under a tenth of a second on a busy machine.
-    static constexpr qsizetype defaultSliceLines = 16384;
+    static constexpr qsizetype defaultSliceLines = 8192;
 
     explicit DocumentFill(QTextDocument *document, QObject *parent = nullptr);
 
