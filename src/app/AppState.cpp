@@ -204,7 +204,23 @@ void AppState::setCursorColumn(qint64 column)
 
 void AppState::setCurrentText(const QString &text)
 {
+    d->m_textHeldByEditor = false;
     assign(m_currentText, text, &AppState::currentTextChanged);
+}
+
+QString AppState::currentText() const
+{
+    return d->m_textHeldByEditor ? liveText() : m_currentText;
+}
+
+void AppState::setTextHeldByEditor(bool held)
+{
+    if (held == d->m_textHeldByEditor)
+        return;
+    if (!held)
+        m_currentText = liveText();
+    // The copy goes at the end of the load that published it.
+    d->m_textHeldByEditor = held;
 }
 
 void AppState::setEncodingName(const QString &name)

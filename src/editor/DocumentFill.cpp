@@ -16,6 +16,13 @@ qsizetype sliceEnd(QStringView text, qsizetype from, qsizetype lines)
     return text.size();
 }
 
+void insertAtEnd(QTextDocument *document, const QString &text)
+{
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(text);
+}
+
 } // namespace
 
 DocumentFill::DocumentFill(QTextDocument *document, QObject *parent)
@@ -30,35 +37,45 @@ DocumentFill::DocumentFill(QTextDocument *document, QObject *parent)
 void DocumentFill::start(const QString &text)
 {
     cancel();
-    m_text = text;
-    m_inserted = 0;
     m_running = true;
-    insertSlice();
+    const qsizetype first = sliceEnd(text, 0, m_sliceLines);
+    for (qsizetype from = first; from < text.size();) {
+        const qsizetype end = sliceEnd(text, from, m_sliceLines);
+        m_slices.append(text.sliced(from, end - from));
+        from = end;
+    }
+    // The document shares a whole text until it adds its first block
+    // separator; it must never be handed a view of a text it would keep.
+    insertAtEnd(m_document, first == text.size() ? text : text.first(first));
+    if (m_slices.isEmpty()) {
+        m_running = false;
+        Q_EMIT finished();
+        return;
+    }
+    m_nextSlice.start();
 }
 
 void DocumentFill::cancel()
 {
     m_nextSlice.stop();
-    m_text = QString();
+    m_slices.clear();
     m_running = false;
+}
+
+QString DocumentFill::remainingText() const
+{
+    return m_slices.join(QString());
 }
 
 void DocumentFill::insertSlice()
 {
-    const qsizetype end = sliceEnd(m_text, m_inserted, m_sliceLines);
-    if (end > m_inserted) {
-        QTextCursor cursor(m_document);
-        cursor.movePosition(QTextCursor::End);
-        // A view of the text, not a copy: the document copies it into its
-        // own buffer anyway.
-        cursor.insertText(QString::fromRawData(m_text.constData() + m_inserted, end - m_inserted));
-        m_inserted = end;
-    }
-    if (m_inserted < m_text.size()) {
+    if (m_slices.isEmpty())
+        return;
+    insertAtEnd(m_document, m_slices.takeFirst());
+    if (!m_slices.isEmpty()) {
         m_nextSlice.start();
         return;
     }
-    m_text = QString();
     m_running = false;
     Q_EMIT finished();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -13,6 +14,11 @@ class QTextDocument;
 // per line is what a load of a long text costs (some 3 µs a line here, 0.7 s
 // for 240,000 lines): in one turn it would hold the window still; in slices
 // the window repaints and takes input between them.
+//
+// The slices still to go are copies that go as they go in, so that the
+// whole text is not held beside the document it has become: once its other
+// holders let go of the text given, the load holds no more than the document
+// and what of it is not in yet.
 class DocumentFill : public QObject
 {
     Q_OBJECT
@@ -33,6 +39,8 @@ public:
     // Stops after the slices already in.
     void cancel();
     bool isRunning() const { return m_running; }
+    // What is not in the document yet.
+    QString remainingText() const;
 
 Q_SIGNALS:
     void finished();
@@ -42,8 +50,7 @@ private:
 
     QTextDocument *m_document;
     qsizetype m_sliceLines = defaultSliceLines;
-    QString m_text;
+    QList<QString> m_slices;
     bool m_running = false;
-    qsizetype m_inserted = 0;
     QTimer m_nextSlice;
 };

@@ -72,6 +72,7 @@ EditorView::~EditorView()
     // reach it before the view goes.
     if (m_app && m_app->findModel().textView() == m_textView) {
         m_app->flushCore(false);
+        m_app->setTextHeldByEditor(false);
         m_app->findModel().setTextView(nullptr);
     }
 }
@@ -121,6 +122,7 @@ void EditorView::refreshText()
     m_lastGeneration = m_app->loadGeneration();
     m_replacingText = true;
     m_textView->setDocumentText(m_app->currentText());
+    m_app->setTextHeldByEditor(true);
     if (m_textView->isLoadingText())
         refreshEditability();
 }

@@ -158,7 +158,7 @@ void PlainTextView::setDocumentText(const QString &text)
     // The old text goes first, so that a gutter widening for the new one
     // has an empty document laid out again, not every block of a long text.
     document()->clear();
-    m_loadingText = text;
+    m_loadingLength = text.size();
     m_breaks.reset(display.breaks);
     Q_EMIT textWillLoad(text);
     if (!m_loadRestore)
@@ -195,7 +195,6 @@ void PlainTextView::finishLoad()
     }
     document()->setUndoRedoEnabled(m_loadRestore->undoEnabled);
     m_loadRestore.reset();
-    m_loadingText = QString();
     m_documentLength = document()->characterCount() - 1;
     m_loading = false;
     m_pendingSelection.reset();
@@ -378,15 +377,17 @@ QList<TextRange> PlainTextView::anomalyRanges() const
 
 QString PlainTextView::string() const
 {
+    // Put together from the document and the rest: a copy is what the
+    // caller gets either way.
     if (isLoadingText())
-        return m_loadingText;
+        return fromDocumentText(document()->toRawText() + m_fill.remainingText(), 0);
     return fromDocumentText(document()->toRawText(), 0);
 }
 
 qsizetype PlainTextView::length() const
 {
     if (isLoadingText())
-        return m_loadingText.size();
+        return m_loadingLength;
     return document()->characterCount() - 1 - m_breaks.count();
 }
 

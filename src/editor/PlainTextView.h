@@ -205,8 +205,8 @@ private:
 
     SpacedDocumentLayout *m_layout = nullptr;
     DocumentFill m_fill;
-    // The logical text of the load under way; null otherwise.
-    QString m_loadingText;
+    // The logical length of the text of the load under way.
+    qsizetype m_loadingLength = 0;
     std::optional<LoadRestore> m_loadRestore;
     qsizetype m_lengthBeforeLoad = 0;
     bool m_loadingTextReported = false;

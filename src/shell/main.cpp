@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     // decoded), and the document's arrays that grow after it are then copied
     // within the heap on every growth, leaving each old copy resident: 36 MB
     // more at the peak of a 20 MB load, and more time.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Mossvane"));
     QApplication::setApplicationName(QStringLiteral("Mossvane"));

@@ -191,6 +191,22 @@ TEST(EditorView, ClosingTheViewHandsTheLastEditsToTheState)
     EXPECT_EQ(state->liveText(), QStringLiteral("text and more"));
 }
 
+TEST(EditorView, TheStateReadsALoadedTextFromTheEditorAndTakesItBackWhenTheEditorGoes)
+{
+    const QByteArray text = "Заметка\nс текстом";
+    const QString path = writeNote(QStringLiteral("Заметка.txt"), text, 10);
+    const auto state = makeState(editorThresholds());
+    auto editor = showEditor(*state);
+    state->openNote(state->store().notes().constFirst().id);
+    EXPECT_EQ(state->currentText(), QString::fromUtf8(text));
+
+    editor.reset();
+    EXPECT_EQ(state->currentText(), QString::fromUtf8(text));
+    EXPECT_EQ(state->liveText(), QString::fromUtf8(text));
+    state->closeTab(*state->activeTabID());
+    EXPECT_EQ(readFile(path), text) << "a note with text is never taken for an empty one";
+}
+
 TEST(EditorView, TheCaretReportsItsLineAndColumnInUtf16Units)
 {
     writeNote(QStringLiteral("Note.txt"), "ab\ncd", 10);

@@ -133,3 +133,19 @@ TEST(LoadInSlices, ANewLoadStopsTheOneUnderWay)
     }
     EXPECT_EQ(loaded.count(), 2) << "the stopped loads never report themselves done";
 }
+
+TEST(LoadInSlices, TheDocumentKeepsATextOfOneSliceAfterItsGiverLetsGo)
+{
+    const auto view = makeView();
+    view->setLoadSliceLines(sliceLines);
+    for (const QString &piece : {QStringLiteral("одна строка без перевода"), QStringLiteral("a\nb\n"), QString()}) {
+        SCOPED_TRACE(piece.toStdString());
+        QString given = piece.repeated(3);
+        const QString expected = QString(given.constData(), given.size());
+        view->setDocumentText(given);
+        given.fill(u'#');
+        given = QString();
+        EXPECT_EQ(view->string(), expected);
+        EXPECT_EQ(view->document()->toRawText(), QString(expected).replace(u'\n', QChar::ParagraphSeparator));
+    }
+}
