@@ -38,33 +38,44 @@ void DocumentFill::start(const QString &text)
 {
     cancel();
     m_running = true;
-    const qsizetype first = sliceEnd(text, 0, m_sliceLines);
-    for (qsizetype from = first; from < text.size();) {
-        const qsizetype end = sliceEnd(text, from, m_sliceLines);
-        m_slices.append(text.sliced(from, end - from));
-        from = end;
-    }
+    m_copied = sliceEnd(text, 0, m_sliceLines);
     // The document shares a whole text until it adds its first block
     // separator; it must never be handed a view of a text it would keep.
-    insertAtEnd(m_document, first == text.size() ? text : text.first(first));
-    if (m_slices.isEmpty()) {
-        m_running = false;
-        Q_EMIT finished();
+    insertAtEnd(m_document, m_copied == text.size() ? text : text.first(m_copied));
+    if (m_copied == text.size()) {
+        finish();
         return;
     }
+    m_source = text;
+    copyAhead();
     m_nextSlice.start();
 }
 
 void DocumentFill::cancel()
 {
     m_nextSlice.stop();
+    m_source = QString();
     m_slices.clear();
     m_running = false;
 }
 
 QString DocumentFill::remainingText() const
 {
-    return m_slices.join(QString());
+    QString rest = m_slices.join(QString());
+    if (!m_source.isNull())
+        rest += QStringView(m_source).sliced(m_copied);
+    return rest;
+}
+
+void DocumentFill::copyAhead()
+{
+    for (int i = 0; i < 2 && !m_source.isNull(); ++i) {
+        const qsizetype end = sliceEnd(m_source, m_copied, m_sliceLines);
+        m_slices.append(m_source.sliced(m_copied, end - m_copied));
+        m_copied = end;
+        if (m_copied == m_source.size())
+            m_source = QString();
+    }
 }
 
 void DocumentFill::insertSlice()
@@ -72,10 +83,16 @@ void DocumentFill::insertSlice()
     if (m_slices.isEmpty())
         return;
     insertAtEnd(m_document, m_slices.takeFirst());
-    if (!m_slices.isEmpty()) {
-        m_nextSlice.start();
+    copyAhead();
+    if (m_slices.isEmpty()) {
+        finish();
         return;
     }
+    m_nextSlice.start();
+}
+
+void DocumentFill::finish()
+{
     m_running = false;
     Q_EMIT finished();
 }

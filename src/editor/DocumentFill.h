@@ -15,10 +15,11 @@ class QTextDocument;
 // for 240,000 lines): in one turn it would hold the window still; in slices
 // the window repaints and takes input between them.
 //
-// The slices still to go are copies that go as they go in, so that the
-// whole text is not held beside the document it has become: once its other
-// holders let go of the text given, the load holds no more than the document
-// and what of it is not in yet.
+// The slices still to go are copies that go as they go in, made two a turn
+// ahead of the one going in, so that the whole text is not held beside the
+// document it has become: from half-way on, and once its other holders let
+// go of the text given, the load holds no more than the document and what
+// of it is not in yet.
 class DocumentFill : public QObject
 {
     Q_OBJECT
@@ -47,9 +48,16 @@ Q_SIGNALS:
 
 private:
     void insertSlice();
+    // Copies the next two slices of the text given, and lets go of it once
+    // all are copied.
+    void copyAhead();
+    void finish();
 
     QTextDocument *m_document;
     qsizetype m_sliceLines = defaultSliceLines;
+    // The text given, until all of it is copied or in.
+    QString m_source;
+    qsizetype m_copied = 0;
     QList<QString> m_slices;
     bool m_running = false;
     QTimer m_nextSlice;
