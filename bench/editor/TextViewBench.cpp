@@ -54,6 +54,8 @@ void BM_LoadView(benchmark::State &state)
     view->applyPlainConfiguration();
     for (auto _ : state) {
         view->setDocumentText(largeDocument());
+        while (view->isLoadingText())
+            QApplication::processEvents();
         view->viewport()->repaint();
     }
 }

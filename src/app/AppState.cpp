@@ -212,7 +212,23 @@ void AppState::setCursorColumn(qint64 column)
 
 void AppState::setCurrentText(const QString &text)
 {
+    d->m_textHeldByEditor = false;
     assign(m_currentText, text, &AppState::currentTextChanged);
+}
+
+QString AppState::currentText() const
+{
+    return d->m_textHeldByEditor ? liveText() : m_currentText;
+}
+
+void AppState::setTextHeldByEditor(bool held)
+{
+    if (held == d->m_textHeldByEditor)
+        return;
+    if (!held)
+        m_currentText = liveText();
+    // The copy goes at the end of the load that published it.
+    d->m_textHeldByEditor = held;
 }
 
 void AppState::setEncodingName(const QString &name)
@@ -307,10 +323,14 @@ void AppState::sniffIfPlain(const QString &text)
 void AppState::scheduleStats(bool immediate)
 {
     cancelStats();
-    if (immediate)
-        startStatsPass();
-    else
+    // The one immediate pass follows a load: the view has just taken the
+    // text the state holds, and copying it back out would be a third copy.
+    if (immediate) {
+        d->m_lineStatistics.invalidate();
+        startFullStatsPass(m_currentText);
+    } else {
         d->m_statsDelay.start(d->m_thresholds.statsDelay);
+    }
 }
 
 void AppState::cancelStats()

@@ -146,7 +146,10 @@ public:
     Language syntaxLanguage() const { return m_syntaxLanguage; }
     QList<EditorTab *> tabs() const { return m_tabs; }
     std::optional<QUuid> activeTabID() const { return m_activeTabID; }
-    QString currentText() const { return m_currentText; }
+    // The text last loaded or written. Once the editor has said that its
+    // document holds a loaded text, the state keeps no copy beside it (for a
+    // large file as much memory again) and reads it from the editor.
+    QString currentText() const;
     QString encodingName() const { return m_encodingName; }
     QString lineEndings() const { return m_lineEndings; }
     bool isReadOnly() const { return m_readOnlyReason != ReadOnlyReason::none; }
@@ -181,6 +184,10 @@ public:
     QList<EditorTab *> fileTabs() const;
     // The text view's current text when one is attached, else `currentText`.
     QString liveText() const;
+    // Said by the editor once its document holds the text of the new load
+    // generation, and with false before it goes, so that the state takes
+    // its copy back.
+    void setTextHeldByEditor(bool held);
     // Applies `appearanceMode` to the application's palette.
     void applyAppearance();
 

@@ -137,6 +137,10 @@ void AppState::apply(const TextFileReader::Result &result)
         sniffIfPlain(result.text);
     d->m_lineStatistics.invalidate();
     scheduleStats(true);
+    // The editor took the text with the new generation, and the pass above
+    // holds it until it is counted: the state's copy is not needed.
+    if (d->m_textHeldByEditor)
+        m_currentText = QString();
 }
 
 void AppState::watchActiveFile(const QString &path)

@@ -74,6 +74,8 @@ public:
     // The active document's file is there but could not be read: what the
     // view shows is not its text, so nothing is written over it.
     bool m_documentUnread = false;
+    // The editor's document holds the current text, and the state does not.
+    bool m_textHeldByEditor = false;
 
     // Set while the state itself changes the notes folder: the store's report
     // of the old folder's notes as removed is the state's own doing.

@@ -24,9 +24,9 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     m_textView->applyPlainConfiguration();
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_replacingText = true;
     m_textView->setDocumentText(state.currentText());
     m_lastGeneration = state.loadGeneration();
-    refreshEditability();
 
     m_ruler = new LineNumberRulerView(m_textView);
     refreshLineNumbers();
@@ -49,6 +49,7 @@ EditorView::EditorView(AppState &state, QWidget *parent)
             m_app->editorTextEdited(edited, delta);
     });
     connect(m_textView, &PlainTextView::textDidChange, this, &EditorView::textDidChange);
+    connect(m_textView, &PlainTextView::textDidLoad, this, &EditorView::textDidLoad);
     connect(m_textView, &QPlainTextEdit::cursorPositionChanged, this, &EditorView::reportSelection);
     connect(m_textView, &QPlainTextEdit::selectionChanged, this, &EditorView::reportSelection);
 
@@ -69,7 +70,10 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     connect(&state.settings(), &EditorSettings::fontSizeChanged, this, &EditorView::refreshFont);
     refreshInvisibles();
     refreshFont();
-    scheduleSettling();
+    if (m_textView->isLoadingText())
+        refreshEditability();
+    else
+        textDidLoad();
 }
 
 EditorView::~EditorView()
@@ -78,6 +82,7 @@ EditorView::~EditorView()
     // reach it before the view goes.
     if (m_app && m_app->findModel().textView() == m_textView) {
         m_app->flushCore(false);
+        m_app->setTextHeldByEditor(false);
         m_app->findModel().setTextView(nullptr);
     }
 }
@@ -85,7 +90,7 @@ EditorView::~EditorView()
 void EditorView::refreshEditability()
 {
     if (m_app)
-        m_textView->setReadOnly(m_app->isReadOnly() || m_app->isLoading());
+        m_textView->setReadOnly(m_app->isReadOnly() || m_app->isLoading() || m_textView->isLoadingText());
 }
 
 void EditorView::refreshInvisibles()
@@ -127,7 +132,15 @@ void EditorView::refreshText()
     m_lastGeneration = m_app->loadGeneration();
     m_replacingText = true;
     m_textView->setDocumentText(m_app->currentText());
+    m_app->setTextHeldByEditor(true);
+    if (m_textView->isLoadingText())
+        refreshEditability();
+}
+
+void EditorView::textDidLoad()
+{
     m_replacingText = false;
+    refreshEditability();
     scheduleSettling();
 }
 

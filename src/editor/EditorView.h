@@ -48,6 +48,8 @@ private:
     void scheduleSettling();
 
     void textDidChange();
+    // The whole text of a load is in the view.
+    void textDidLoad();
     // The visible part moved or changed its size.
     void boundsChanged();
     void reportViewport();
@@ -63,6 +65,7 @@ private:
     QString m_fontName;
     double m_fontSize = 13;
     // Set while a load replaces the text: the view does not report into the
-    // state from inside the state's own notification.
+    // state from inside the state's own notification, nor while a long text
+    // is still going in.
     bool m_replacingText = false;
 };

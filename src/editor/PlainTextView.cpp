@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -85,12 +86,14 @@ bool isCharacterMove(const QKeyEvent *event)
 
 PlainTextView::PlainTextView(QWidget *parent)
     : QPlainTextEdit(parent)
+    , m_fill(new QTextDocument(this))
 {
-    auto *document = new QTextDocument(this);
+    QTextDocument *document = m_fill.document();
     // The layout must be in place before the widget takes the document.
     m_layout = new SpacedDocumentLayout(document);
     document->setDocumentLayout(m_layout);
     setDocument(document);
+    connect(&m_fill, &DocumentFill::finished, this, &PlainTextView::finishLoad);
     // The widget inverts the pixels under its caret; the view draws its own
     // in the accent colour.
     setCursorWidth(0);
@@ -150,43 +153,62 @@ void PlainTextView::setShowInvisibles(bool show)
 
 void PlainTextView::setDocumentText(const QString &text)
 {
-    const qsizetype oldLength = length();
+    m_lengthBeforeLoad = length();
+    m_fill.cancel();
     const LongLineSplitter::Display display = LongLineSplitter::display(text);
-    const QList<qsizetype> &breaks = display.breaks;
 
     m_loading = true;
     // The old text goes first, so that a gutter widening for the new one
     // has an empty document laid out again, not every block of a long text.
     document()->clear();
+    m_loadingLength = text.size();
+    m_breaks.reset(display.breaks);
     Q_EMIT textWillLoad(text);
+    if (!m_loadRestore)
+        m_loadRestore = LoadRestore {verticalScrollBarPolicy(), document()->isUndoRedoEnabled()};
     // Likewise the scroll bar that a text taller than the view will need
     // appears now: appearing once the text is in, it would narrow the
     // viewport and have every block laid out again.
-    const Qt::ScrollBarPolicy scrollBarPolicy = verticalScrollBarPolicy();
-    if (scrollBarPolicy == Qt::ScrollBarAsNeeded && hasMoreLinesThan(text, qsizetype(viewport()->height() / linePitch())))
+    if (m_loadRestore->scrollBarPolicy == Qt::ScrollBarAsNeeded
+        && hasMoreLinesThan(text, qsizetype(viewport()->height() / linePitch())))
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Straight into the document: the widget's own setPlainText would then
     // give every character of the text the format it already has, a second
-    // pass over all of it.
-    document()->setPlainText(display.text.isNull() ? text : display.text);
-    setVerticalScrollBarPolicy(scrollBarPolicy);
+    // pass over all of it. Without undo, nothing of the load is recorded.
+    document()->setUndoRedoEnabled(false);
+    m_fill.start(display.text.isNull() ? text : display.text);
+    if (isLoadingText() && !m_loadingTextReported) {
+        m_loadingTextReported = true;
+        Q_EMIT loadingTextChanged(true);
+    }
+}
+
+void PlainTextView::finishLoad()
+{
+    setVerticalScrollBarPolicy(m_loadRestore->scrollBarPolicy);
+    const QList<qsizetype> &breaks = m_breaks.positions();
     if (!breaks.isEmpty()) {
         QTextCursor marker(document());
         marker.beginEditBlock();
-        for (const qsizetype at : std::as_const(breaks)) {
+        for (const qsizetype at : breaks) {
             marker.setPosition(int(at + 1));
             marker.setBlockFormat(continuationFormat());
         }
         marker.endEditBlock();
     }
-    document()->clearUndoRedoStacks();
-    m_breaks.reset(breaks);
+    document()->setUndoRedoEnabled(m_loadRestore->undoEnabled);
+    m_loadRestore.reset();
     m_documentLength = document()->characterCount() - 1;
     m_loading = false;
     m_pendingSelection.reset();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
-    Q_EMIT contentsEdited(TextRange {0, length()}, length() - oldLength);
+    Q_EMIT contentsEdited(TextRange {0, length()}, length() - m_lengthBeforeLoad);
+    // A load that finished within its first turn never reported itself as
+    // taking longer.
+    if (std::exchange(m_loadingTextReported, false))
+        Q_EMIT loadingTextChanged(false);
+    Q_EMIT textDidLoad();
 }
 
 void PlainTextView::setDisplayFormats(const QTextBlock &block, const QList<QTextLayout::FormatRange> &formats)
@@ -364,11 +386,17 @@ QList<TextRange> PlainTextView::anomalyRanges() const
 
 QString PlainTextView::string() const
 {
+    // Put together from the document and the rest: a copy is what the
+    // caller gets either way.
+    if (isLoadingText())
+        return fromDocumentText(document()->toRawText() + m_fill.remainingText(), 0);
     return fromDocumentText(document()->toRawText(), 0);
 }
 
 qsizetype PlainTextView::length() const
 {
+    if (isLoadingText())
+        return m_loadingLength;
     return document()->characterCount() - 1 - m_breaks.count();
 }
 

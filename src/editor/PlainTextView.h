@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DocumentFill.h"
 #include "HiddenBreaks.h"
 #include "LineCommands.h"
 #include "PastePipeline.h"
@@ -59,7 +60,13 @@ public:
 
     // A load: replaces the whole text without an edit (no textDidChange, no
     // undo step), the caret at 0, scrolled to the top, undo history cleared.
+    // A text of more lines than a slice goes in a slice per turn of the event
+    // loop: until textDidLoad() the view holds part of it, and string() and
+    // length() give the whole text being loaded.
     void setDocumentText(const QString &text);
+    // Whether a load is still putting its text in.
+    bool isLoadingText() const { return m_fill.isRunning(); }
+    void setLoadSliceLines(qsizetype lines) { m_fill.setSliceLines(lines); }
 
     // The one way display-only formats (syntax colours) reach a block: they
     // replace the block's layout formats and the block is laid out again,
@@ -145,6 +152,11 @@ Q_SIGNALS:
     // At a load, once the old text is gone and before `text` goes in (the
     // load's contentsEdited follows).
     void textWillLoad(const QString &text);
+    // At the end of every load, once its whole text is in, after its
+    // contentsEdited.
+    void textDidLoad();
+    // A load starts or stops taking more than the turn it began in.
+    void loadingTextChanged(bool loading);
 
 protected:
     bool event(QEvent *event) override;
@@ -163,6 +175,7 @@ private:
     class SelectionStep;
 
     void onContentsChange(int position, int removed, int added);
+    void finishLoad();
     // The logical form of document text that starts at document position
     // `from`.
     QString fromDocumentText(QString raw, qsizetype from) const;
@@ -188,7 +201,20 @@ private:
     bool handleKeyAtDisplayBreak(QKeyEvent *event);
     static std::optional<PastePipeline::Cleanup> cleanup();
 
+    // What a load in slices restores once its text is in.
+    struct LoadRestore
+    {
+        Qt::ScrollBarPolicy scrollBarPolicy;
+        bool undoEnabled;
+    };
+
     SpacedDocumentLayout *m_layout = nullptr;
+    DocumentFill m_fill;
+    // The logical length of the text of the load under way.
+    qsizetype m_loadingLength = 0;
+    std::optional<LoadRestore> m_loadRestore;
+    qsizetype m_lengthBeforeLoad = 0;
+    bool m_loadingTextReported = false;
     HiddenBreaks m_breaks;
     qsizetype m_documentLength = 0;
     bool m_loading = false;

@@ -11,6 +11,7 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,8 +80,16 @@ SyntaxHighlighter::SyntaxHighlighter(PlainTextView *textView, const Limits &limi
     m_task.setSingleShot(true);
     m_task.setTimerType(Qt::PreciseTimer);
     connect(&m_task, &QTimer::timeout, this, &SyntaxHighlighter::rehighlight);
-    if (textView)
+    if (textView) {
         connect(textView, &PlainTextView::contentsEdited, this, [this] { ++m_revision; });
+        // A load in slices reports its edit at the end: a pass over the old
+        // text must not colour the new one meanwhile.
+        connect(textView, &PlainTextView::textWillLoad, this, [this] { ++m_revision; });
+        connect(textView, &PlainTextView::textDidLoad, this, [this] {
+            if (std::exchange(m_waitsForLoad, false))
+                rehighlight();
+        });
+    }
     refreshFormats();
     if (Theme *theme = Theme::instance()) {
         connect(theme, &Theme::appearanceChanged, this, [this] {
@@ -141,6 +150,11 @@ void SyntaxHighlighter::rehighlight()
     PlainTextView *view = m_textView;
     if (!view)
         return;
+    // Only part of the text is in the view yet.
+    if (view->isLoadingText()) {
+        m_waitsForLoad = true;
+        return;
+    }
     const qsizetype length = view->length();
     if (m_language == Language::plain || length == 0) {
         apply({}, {});

@@ -93,6 +93,8 @@ private:
     // is dropped.
     qint64 m_revision = 0;
     qint64 m_passGeneration = 0;
+    // A pass was asked for while a load was putting its text in.
+    bool m_waitsForLoad = false;
     QFuture<LineColours> m_passFuture;
     std::array<QTextCharFormat, SyntaxRules::roleCount> m_formats;
 };

@@ -8,8 +8,16 @@
 
 #include <QApplication>
 
+#include <malloc.h>
+
 int main(int argc, char *argv[])
 {
+    // A fixed bound for the allocator's own mappings. Left to move, it rises
+    // to the size of the largest block freed (the bytes of a file just
+    // decoded), and the document's arrays that grow after it are then copied
+    // within the heap on every growth, leaving each old copy resident: 36 MB
+    // more at the peak of a 20 MB load, and more time.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Mossvane"));
     QApplication::setApplicationName(QStringLiteral("Mossvane"));

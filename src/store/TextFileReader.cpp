@@ -116,6 +116,9 @@ TextFileReader::Result finish(QString text, const char *encodingName, bool lossy
 {
     bool sawCrlf = false;
     text = normalizedLineBreaks(std::move(text), &sawCrlf);
+    // The text lives as long as the document: it keeps no unit of room per
+    // byte of the multi-byte characters or the CR LF pairs it came from.
+    text.squeeze();
     return {std::move(text), QString::fromLatin1(encodingName),
             sawCrlf ? QStringLiteral("CRLF") : QStringLiteral("LF"), lossy};
 }

@@ -91,6 +91,9 @@ ContentView::ContentView(AppState &app, QWidget *parent)
                                &AppState::showMinimapChanged})
         connect(&app, changed, this, &ContentView::refreshParts);
     connect(&find, &FindModel::isVisibleChanged, this, &ContentView::refreshParts);
+    // A long text goes into the editor for a while after the state has
+    // published it: the overlay stays until it is in.
+    connect(m_editor->textView(), &PlainTextView::loadingTextChanged, this, &ContentView::refreshParts);
     connect(&app.palette(), &PaletteModel::isVisibleChanged, this, &ContentView::refreshPalette);
     connect(m_tabBar, &TabBarView::paletteRequested, this, [this] { m_app.palette().show(m_app); });
     refreshParts();
@@ -173,7 +176,7 @@ void ContentView::refreshParts()
         m_noticeBanner->setText(*notice);
     m_noticeBanner->setVisible(notice.has_value());
     m_noticeDivider->setVisible(notice.has_value());
-    m_loadingOverlay->setVisible(m_app.isLoading());
+    m_loadingOverlay->setVisible(m_app.isLoading() || m_editor->textView()->isLoadingText());
     const bool minimap = m_app.showMinimap();
     m_minimapDivider->setVisible(minimap);
     m_minimap->setVisible(minimap);

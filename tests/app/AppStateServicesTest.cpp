@@ -49,7 +49,8 @@ TEST(AppStateStatistics, AfterADescribedEditOnlyItsLinesAreCountedAgain)
     const auto state = makeState(thresholds);
     TestTextView view(QStringLiteral("one two\nthree четыре\n"));
     state->findModel().setTextView(&view);
-    state->scheduleStats(true);
+    // A change that is not described has the whole text counted first.
+    state->editorTextDidChange();
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state->stats().words == 4; }));
     const int wholeReads = view.wholeReads;
 

@@ -144,6 +144,40 @@ TEST(EditorView, ALargeNoteLoadingInTheBackgroundTakesNoTypingAndIsNoEdit)
     EXPECT_EQ(QFileInfo(bigPath).lastModified(), loadedAt);
 }
 
+TEST(EditorView, ALongTextGoingInRefusesInputAndGivesWayToTheNextTab)
+{
+    const QByteArray longText = QByteArray("Длинная\n") + QByteArray("line of the long note\n").repeated(400);
+    const QString longPath = writeNote(QStringLiteral("Длинная.txt"), longText, 20);
+    writeNote(QStringLiteral("Short.txt"), "short", 10);
+    const auto state = makeState(editorThresholds());
+    const auto editor = showEditor(*state);
+    PlainTextView *view = editor->textView();
+    view->setLoadSliceLines(10);
+    const auto noteNamed = [&](const QString &title) {
+        for (const Note &note : state->store().notes()) {
+            if (note.title == title)
+                return note.id;
+        }
+        return QUuid();
+    };
+
+    state->openNote(noteNamed(QStringLiteral("Длинная")));
+    ASSERT_TRUE(view->isLoadingText());
+    EXPECT_FALSE(view->isEditable());
+    ViewTestSupport::type(view, QStringLiteral("typed while it goes in"));
+    EXPECT_FALSE(state->isDirty());
+    EXPECT_EQ(state->liveText(), QString::fromUtf8(longText)) << "the state reads the whole text meanwhile";
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view->isLoadingText());
+    state->openNote(noteNamed(QStringLiteral("short")));
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !view->isLoadingText(); }));
+    TestEnvironment::spin(100);
+    EXPECT_EQ(view->string(), QStringLiteral("short"));
+    EXPECT_TRUE(view->isEditable());
+    EXPECT_EQ(readFile(longPath), longText) << "the long note was never written over";
+}
+
 TEST(EditorView, ClosingTheViewHandsTheLastEditsToTheState)
 {
     writeNote(QStringLiteral("Note.txt"), "text", 10);
@@ -155,6 +189,22 @@ TEST(EditorView, ClosingTheViewHandsTheLastEditsToTheState)
     EXPECT_EQ(noteText(*state), QStringLiteral("text and more")) << "written before the autosave delay";
     EXPECT_EQ(state->findModel().textView(), nullptr);
     EXPECT_EQ(state->liveText(), QStringLiteral("text and more"));
+}
+
+TEST(EditorView, TheStateReadsALoadedTextFromTheEditorAndTakesItBackWhenTheEditorGoes)
+{
+    const QByteArray text = "Заметка\nс текстом";
+    const QString path = writeNote(QStringLiteral("Заметка.txt"), text, 10);
+    const auto state = makeState(editorThresholds());
+    auto editor = showEditor(*state);
+    state->openNote(state->store().notes().constFirst().id);
+    EXPECT_EQ(state->currentText(), QString::fromUtf8(text));
+
+    editor.reset();
+    EXPECT_EQ(state->currentText(), QString::fromUtf8(text));
+    EXPECT_EQ(state->liveText(), QString::fromUtf8(text));
+    state->closeTab(*state->activeTabID());
+    EXPECT_EQ(readFile(path), text) << "a note with text is never taken for an empty one";
 }
 
 TEST(EditorView, TheCaretReportsItsLineAndColumnInUtf16Units)

@@ -26,8 +26,11 @@
 #include <QLabel>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace AppTestSupport;
 
@@ -220,6 +223,48 @@ TEST_F(ContentViewTest, TheLoadingOverlayCoversTheEditorExactlyWhileALoadRuns)
     EXPECT_FALSE(overlay->isVisible());
     EXPECT_TRUE(text->isEditable());
     EXPECT_TRUE(text->string().startsWith(u"Большая\n"));
+}
+
+TEST_F(ContentViewTest, TheOverlayStaysUntilTheWholeTextOfALongLoadIsInTheEditor)
+{
+    start();
+    auto *overlay = child<LoadingOverlay>();
+    PlainTextView *text = view->editor()->textView();
+    text->setLoadSliceLines(10);
+    struct Turn
+    {
+        bool stateLoading;
+        bool textLoading;
+        bool overlayShown;
+        bool editable;
+    };
+    QList<Turn> turns;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        turns.append({state->isLoading(), text->isLoadingText(), overlay->isVisible(), text->isEditable()});
+    });
+    sampler.start();
+
+    writeNote(QStringLiteral("Строки.txt"), QByteArray("Строки\n") + QByteArray("ab\n").repeated(150), 0);
+    state->store().syncFromDisk();
+    state->openNote(state->store().notes().constFirst().id);
+    ASSERT_TRUE(state->isLoading());
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !state->isLoading() && !text->isLoadingText(); }));
+    sampler.stop();
+
+    EXPECT_TRUE(std::any_of(turns.cbegin(), turns.cend(), [](const Turn &t) { return !t.stateLoading && t.textLoading; }))
+        << "the text was still going in after the state published it";
+    for (const Turn &t : std::as_const(turns)) {
+        if (t.stateLoading || t.textLoading) {
+            EXPECT_TRUE(t.overlayShown);
+            EXPECT_FALSE(t.editable);
+        }
+    }
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_TRUE(text->isEditable());
+    EXPECT_EQ(text->string(), QStringLiteral("Строки\n") + QStringLiteral("ab\n").repeated(150));
+    Screenshots::save(*view, QStringLiteral("content-long-load-done"));
 }
 
 TEST_F(ContentViewTest, ThePaletteDimsTheWholeWindowAndClosesOnAClickOnTheDimmingOnly)
