@@ -128,8 +128,10 @@ void TabBarView::refreshTabs()
         delete entry;
     for (EditorTab *tab : m_app.tabs()) {
         TabItemView *item = m_items.take(tab->id());
-        if (!item)
+        if (!item) {
             item = new TabItemView(m_app, *tab, m_strip);
+            item->installEventFilter(this);
+        }
         kept.insert(tab->id(), item);
         m_stripLayout->addWidget(item, 0, Qt::AlignVCenter);
         item->show();
@@ -165,6 +167,18 @@ void TabBarView::revealActive()
     m_stripLayout->activate();
     layout()->activate();
     m_scrollArea->ensureWidgetVisible(item, 0, 0);
+}
+
+bool TabBarView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The active tab grows with the first line typed into it, past the
+    // strip's end when the strip is full.
+    if (event->type() == QEvent::Resize) {
+        const auto *item = static_cast<TabItemView *>(watched);
+        if (item->isActive())
+            QMetaObject::invokeMethod(this, &TabBarView::revealActive, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TabBarView::paintEvent(QPaintEvent *)

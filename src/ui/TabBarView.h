@@ -29,12 +29,13 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshTabs();
     void refreshActive();
-    // Scrolls the strip so that the active tab shows whole, once each time
-    // another tab becomes active.
+    // Scrolls the strip so that the active tab shows whole, each time another
+    // tab becomes active and each time the active one changes its width.
     void revealActive();
 
     AppState &m_app;

@@ -182,6 +182,12 @@ TEST_F(TabBarViewTest, ATabThatBecomesActiveOutOfSightIsScrolledIntoView)
     EXPECT_FALSE(visible(bar->items().constLast()));
     state->newTab();
     EXPECT_TRUE(TestEnvironment::waitUntil([&] { return visible(bar->items().constLast()); })) << "a new tab shows at once";
+    // Its title growing as its first line is typed keeps it whole in view.
+    state->activeTab()->setTitle(QStringLiteral("Новая заметка с длинным первым абзацем текста"));
+    EXPECT_TRUE(TestEnvironment::waitUntil([&] {
+        return bar->items().constLast()->width() == bar->items().constLast()->sizeHint().width()
+            && visible(bar->items().constLast());
+    })) << "the active tab grown past the strip's end";
     Screenshots::save(*bar, QStringLiteral("tabbar-scrolled-to-new-tab"));
 }
 
