@@ -1,7 +1,6 @@
 #include "PlainTextView.h"
 #include "PlainTextViewSelectionStep.h"
 
-#include "HighlightLayers.h"
 #include "InvisiblesPainter.h"
 #include "LineNumberRulerView.h"
 #include "LongLineSplitter.h"
@@ -28,9 +27,6 @@ constexpr int horizontalInset = 20;
 constexpr double fontPoints = 13;
 // Marks a block that continues the line of the block before it.
 constexpr int continuationProperty = QTextFormat::UserProperty + 1;
-constexpr quint32 systemRedLight = 0xFF3B30;
-constexpr quint32 systemRedDark = 0xFF453A;
-constexpr qreal anomalyAlpha = 0.3;
 constexpr int caretWidth = 1;
 
 QTextBlockFormat continuationFormat()
@@ -51,20 +47,6 @@ bool hasMoreLinesThan(QStringView text, qsizetype lines)
             return false;
     }
     return true;
-}
-
-bool isAnomaly(QChar c)
-{
-    switch (c.unicode()) {
-    case 0x00A0:
-    case 0x200B:
-    case 0x200C:
-    case 0xFEFF:
-    case 0x00AD:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Each key of these goes to the application's commands, not to the widget's
@@ -370,20 +352,6 @@ void PlainTextView::pasteAsRichText()
     paste();
 }
 
-QList<TextRange> PlainTextView::anomalyRanges() const
-{
-    QList<TextRange> ranges;
-    const qsizetype n = length();
-    if (n < 1 || n >= anomalyScanLimit)
-        return ranges;
-    const QString text = string();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (isAnomaly(text.at(i)))
-            ranges.append({i, 1});
-    }
-    return ranges;
-}
-
 QString PlainTextView::string() const
 {
     // Put together from the document and the rest: a copy is what the
@@ -508,77 +476,6 @@ void PlainTextView::applyPendingSelection()
     const qsizetype end = std::min(m_pendingSelection->end(), n);
     m_pendingSelection.reset();
     selectRange(start, end - start);
-}
-
-void PlainTextView::applyHighlights(const QList<TextRange> &matches, std::optional<qsizetype> currentIndex)
-{
-    m_matches = matches;
-    m_currentMatch = currentIndex && *currentIndex >= 0 && *currentIndex < matches.size() ? currentIndex : std::nullopt;
-    m_anomalies = anomalyRanges();
-    m_highlightsRequested = true;
-    refreshHighlights();
-}
-
-void PlainTextView::highlightsFollowEdit(TextRange edited, qsizetype delta)
-{
-    if (!m_highlightsRequested)
-        return;
-    // The marks stay on their characters until the next painting is asked
-    // for, whatever scrolls into view meanwhile.
-    const qsizetype n = length();
-    if (n >= anomalyScanLimit) {
-        m_anomalies.clear();
-    } else if (n - delta >= anomalyScanLimit) {
-        m_anomalies = anomalyRanges();
-    } else {
-        const HighlightLayers::Dropped dropped = HighlightLayers::followEdit(m_anomalies, edited, delta);
-        const QString inserted = logicalText(edited);
-        QList<TextRange> found;
-        for (qsizetype i = 0; i < inserted.size(); ++i) {
-            if (isAnomaly(inserted.at(i)))
-                found.append({edited.location + i, 1});
-        }
-        if (!found.isEmpty())
-            m_anomalies = m_anomalies.first(dropped.first) + found + m_anomalies.sliced(dropped.first);
-    }
-    const HighlightLayers::Dropped dropped = HighlightLayers::followEdit(m_matches, edited, delta);
-    if (m_currentMatch && *m_currentMatch >= dropped.first)
-        m_currentMatch = *m_currentMatch < dropped.first + dropped.count
-            ? std::nullopt
-            : std::optional<qsizetype>(*m_currentMatch - dropped.count);
-    if (!m_matches.isEmpty() || !m_anomalies.isEmpty() || !extraSelections().isEmpty())
-        refreshHighlights();
-}
-
-void PlainTextView::refreshHighlights()
-{
-    QList<QTextEdit::ExtraSelection> selections;
-    if (m_matches.isEmpty() && m_anomalies.isEmpty()) {
-        if (!extraSelections().isEmpty())
-            setExtraSelections(selections);
-        return;
-    }
-    QColor red(Theme::appearance() == Theme::Appearance::dark ? systemRedDark : systemRedLight);
-    red.setAlphaF(anomalyAlpha);
-    const QColor colors[] = {red, Theme::matchHighlight.resolved(), Theme::currentMatchHighlight.resolved()};
-    QList<std::span<const TextRange>> layers {
-        std::span(m_anomalies.cbegin(), m_anomalies.cend()),
-        std::span(m_matches.cbegin(), m_matches.cbegin() + std::min(highlightCap, m_matches.size())),
-    };
-    if (m_currentMatch)
-        layers.append(std::span(m_matches.cbegin() + *m_currentMatch, 1));
-    // Only what the viewport shows: painting thousands of marks at once
-    // costs a visible pause. Each character shows the colour painted last
-    // over it alone, not a blend of the translucent colours under it.
-    for (const HighlightLayers::Run &run : HighlightLayers::topmost(layers, visibleRange())) {
-        QTextEdit::ExtraSelection selection;
-        selection.cursor = QTextCursor(document());
-        selection.cursor.setPosition(int(toDocumentPosition(run.range.location)));
-        selection.cursor.setPosition(int(toDocumentPosition(run.range.end())), QTextCursor::KeepAnchor);
-        selection.format.setBackground(colors[run.layer]);
-        selections.append(selection);
-    }
-    setExtraSelections(selections);
 }
 
 void PlainTextView::insertLogical(QTextCursor &cursor, const QString &text)
