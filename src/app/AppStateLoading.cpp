@@ -135,7 +135,6 @@ void AppState::apply(const TextFileReader::Result &result)
     const EditorTab *tab = activeTab();
     if (!tab || !tab->languageOverride())
         sniffIfPlain(result.text);
-    d->m_lineStatistics.invalidate();
     scheduleStats(true);
     // The editor took the text with the new generation, and the pass above
     // holds it until it is counted: the state's copy is not needed.
