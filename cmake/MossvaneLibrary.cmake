@@ -1,11 +1,12 @@
 # One static library per source folder; the sources are whatever .cpp/.h files
-# the folder holds, so adding a class never needs a build-file edit. A folder
-# that holds no code yet still gives a target, so that dependants can link it.
+# the folder and its subfolders hold, so adding a class never needs a
+# build-file edit. A folder that holds no code yet still gives a target, so
+# that dependants can link it.
 # EXCLUDE names files of the folder that belong to something else (the
 # program's main.cpp).
 function(mossvane_library name)
     cmake_parse_arguments(ARG "" "" "LINK;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -14,7 +15,7 @@ function(mossvane_library name)
         list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
     endforeach()
     if(sources)
-        file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+        file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
         add_library(${name} STATIC ${sources} ${headers})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
         target_link_libraries(${name} PUBLIC ${ARG_LINK})

@@ -4,7 +4,7 @@
 #include "app/AppState.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
-#include "ui/ContentView.h"
+#include "ui/window/ContentView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

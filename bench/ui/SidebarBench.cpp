@@ -1,8 +1,8 @@
 #include "BenchFixtures.h"
 #include "NoteFiles.h"
 
-#include "ui/SidebarModel.h"
-#include "ui/SidebarView.h"
+#include "ui/sidebar/SidebarModel.h"
+#include "ui/sidebar/SidebarView.h"
 
 #include "app/AppState.h"
 

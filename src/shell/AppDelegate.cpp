@@ -1,11 +1,9 @@
 #include "AppDelegate.h"
 
-#include "MossvaneApp.h"
-
 #include "app/AppState.h"
 #include "app/QuickNote.h"
 #include "platform/SystemLog.h"
-#include "ui/QuickNoteController.h"
+#include "ui/quicknote/QuickNoteController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,7 +42,7 @@ void AppDelegate::applicationDidFinishLaunching()
     registerQuickNoteHotKey(true);
     if (AppState *state = AppState::shared())
         state->applyAppearance();
-    const double elapsedMs = double(MossvaneApp::launchStart().nsecsElapsed()) / 1e6;
+    const double elapsedMs = double(m_launchClock.nsecsElapsed()) / 1e6;
     SystemLog::write(QStringLiteral("Kaldry launch: ") + QString::number(elapsedMs, 'f', 0) +
                      QStringLiteral(" ms (App.init → didFinishLaunching)"));
     QTimer::singleShot(formatMenuDelayMs, this, [this] { removeFormatMenu(m_mainMenu); });

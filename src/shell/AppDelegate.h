@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -21,6 +22,10 @@ public:
     // The main window's menu bar, whose "Format" menus are removed.
     void setMainMenu(QMenuBar *menuBar) { m_mainMenu = menuBar; }
 
+    // Starts the clock whose reading at the end of launching is logged; the
+    // entry starts it once its own creation is done.
+    void startLaunchClock() { m_launchClock.start(); }
+
     // Registers the quick-note hot key, applies the appearance, logs the
     // launch time and removes the "Format" menus half a second later.
     void applicationDidFinishLaunching();
@@ -41,4 +46,5 @@ public:
 private:
     QPointer<QMenuBar> m_mainMenu;
     bool m_wasActive = false;
+    QElapsedTimer m_launchClock;
 };

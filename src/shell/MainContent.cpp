@@ -1,6 +1,6 @@
 #include "MainContent.h"
 
-#include "ui/ContentView.h"
+#include "ui/window/ContentView.h"
 
 namespace MainContent {
 

@@ -5,7 +5,7 @@
 #include "app/Shortcuts.h"
 #include "platform/FileManager.h"
 #include "platform/FirstResponder.h"
-#include "ui/QuickNotePanel.h"
+#include "ui/quicknote/QuickNotePanel.h"
 
 #include <QAction>
 #include <QApplication>

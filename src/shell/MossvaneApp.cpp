@@ -6,11 +6,11 @@
 
 #include "app/AppState.h"
 #include "app/QuickNote.h"
-#include "ui/OpenPanelDialog.h"
-#include "ui/QuickNoteController.h"
-#include "ui/SaveAsDialog.h"
-#include "ui/SettingsView.h"
-#include "ui/ShortcutsView.h"
+#include "ui/files/OpenPanelDialog.h"
+#include "ui/quicknote/QuickNoteController.h"
+#include "ui/files/SaveAsDialog.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/settings/ShortcutsView.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -49,7 +49,7 @@ MossvaneApp::MossvaneApp(const CommandLine::Files &files)
     : m_delegate(std::make_unique<AppDelegate>())
     , m_state(std::make_unique<AppState>())
 {
-    launchStart();
+    m_delegate->startLaunchClock();
     initIconResources();
     // The window, the task switcher and the desktop entry show one icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("mossvane"));
@@ -77,16 +77,6 @@ MossvaneApp::~MossvaneApp()
     m_settingsWindow.reset();
     m_mainWindow.reset();
     m_state.reset();
-}
-
-const QElapsedTimer &MossvaneApp::launchStart()
-{
-    static const QElapsedTimer start = [] {
-        QElapsedTimer timer;
-        timer.start();
-        return timer;
-    }();
-    return start;
 }
 
 void MossvaneApp::show()

@@ -2,7 +2,6 @@
 
 #include "platform/CommandLine.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -30,10 +29,6 @@ public:
 
     MossvaneApp(const MossvaneApp &) = delete;
     MossvaneApp &operator=(const MossvaneApp &) = delete;
-
-    // Started the first time it is read: at the end of the entry's creation,
-    // after the state's own start-up.
-    static const QElapsedTimer &launchStart();
 
     AppState &state() { return *m_state; }
     AppDelegate &delegate() { return *m_delegate; }

@@ -6,9 +6,9 @@
 #include "app/Appearance.h"
 #include "shell/MainWindow.h"
 #include "shell/MossvaneApp.h"
-#include "ui/FindPanelView.h"
-#include "ui/SettingsView.h"
-#include "ui/ShortcutsView.h"
+#include "ui/find/FindPanelView.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/settings/ShortcutsView.h"
 
 #include <QAbstractButton>
 #include <QApplication>

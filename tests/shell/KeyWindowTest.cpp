@@ -7,7 +7,7 @@
 #include "editor/PlainTextView.h"
 #include "shell/MainWindow.h"
 #include "shell/MossvaneApp.h"
-#include "ui/QuickNoteController.h"
+#include "ui/quicknote/QuickNoteController.h"
 
 #include <QApplication>
 #include <QClipboard>

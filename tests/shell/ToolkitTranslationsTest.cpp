@@ -5,7 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include "shell/ToolkitTranslations.h"
-#include "ui/SaveAsDialog.h"
+#include "ui/files/SaveAsDialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

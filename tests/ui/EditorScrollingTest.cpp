@@ -8,9 +8,9 @@
 #include "support/FileFixtures.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
-#include "ui/ContentView.h"
-#include "ui/MinimapGeometry.h"
-#include "ui/MinimapView.h"
+#include "ui/window/ContentView.h"
+#include "ui/window/MinimapGeometry.h"
+#include "ui/window/MinimapView.h"
 
 #include <QScrollBar>
 #include <QTest>

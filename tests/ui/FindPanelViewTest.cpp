@@ -8,7 +8,7 @@
 #include "editor/Theme.h"
 #include "support/FileFixtures.h"
 #include "support/Screenshots.h"
-#include "ui/FindPanelView.h"
+#include "ui/find/FindPanelView.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -6,7 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include "editor/Theme.h"
-#include "ui/GoToLineView.h"
+#include "ui/find/GoToLineView.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "ui/MinimapGeometry.h"
+#include "ui/window/MinimapGeometry.h"
 
 #include <gtest/gtest.h>
 

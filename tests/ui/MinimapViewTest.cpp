@@ -5,7 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include "editor/Theme.h"
-#include "ui/MinimapView.h"
+#include "ui/window/MinimapView.h"
 
 #include <QCoreApplication>
 #include <QImage>

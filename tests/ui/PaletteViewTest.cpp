@@ -1,7 +1,7 @@
-#include "ui/PaletteListModel.h"
-#include "ui/Divider.h"
-#include "ui/PaletteLayer.h"
-#include "ui/PaletteView.h"
+#include "ui/palette/PaletteListModel.h"
+#include "ui/shared/Divider.h"
+#include "ui/palette/PaletteLayer.h"
+#include "ui/palette/PaletteView.h"
 
 #include "UiTestSupport.h"
 #include "ViewReading.h"

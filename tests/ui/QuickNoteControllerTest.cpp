@@ -6,7 +6,7 @@
 #include "app/AppState.h"
 #include "editor/Theme.h"
 #include "store/UnicodeText.h"
-#include "ui/QuickNoteController.h"
+#include "ui/quicknote/QuickNoteController.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
-#include "ui/SaveAsDialog.h"
-#include "ui/SaveFormatAccessory.h"
+#include "ui/files/SaveAsDialog.h"
+#include "ui/files/SaveFormatAccessory.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -4,8 +4,8 @@
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
 #include "platform/UserDefaults.h"
-#include "ui/ElidedLabel.h"
-#include "ui/SettingsView.h"
+#include "ui/shared/ElidedLabel.h"
+#include "ui/settings/SettingsView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
-#include "ui/ShortcutsView.h"
+#include "ui/settings/ShortcutsView.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "ui/SidebarRows.h"
+#include "ui/sidebar/SidebarRows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ui/FolderNameDialog.h"
-#include "ui/SidebarModel.h"
-#include "ui/SidebarView.h"
+#include "ui/sidebar/FolderNameDialog.h"
+#include "ui/sidebar/SidebarModel.h"
+#include "ui/sidebar/SidebarView.h"
 
 #include "UiTestSupport.h"
 #include "ViewReading.h"

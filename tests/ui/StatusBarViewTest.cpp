@@ -9,7 +9,7 @@
 #include "editor/PlainTextView.h"
 #include "editor/SyntaxRules.h"
 #include "editor/Theme.h"
-#include "ui/StatusBarView.h"
+#include "ui/status/StatusBarView.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ui/Symbols.h"
+#include "ui/shared/Symbols.h"
 
 #include <QIcon>
 #include <QImage>

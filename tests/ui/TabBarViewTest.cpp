@@ -1,7 +1,7 @@
-#include "ui/OptionsMenuButton.h"
-#include "ui/SymbolButton.h"
-#include "ui/TabBarView.h"
-#include "ui/TabItemView.h"
+#include "ui/tabs/OptionsMenuButton.h"
+#include "ui/shared/SymbolButton.h"
+#include "ui/tabs/TabBarView.h"
+#include "ui/tabs/TabItemView.h"
 
 #include "ViewTestSupport.h"
 #include "app/AppTestSupport.h"

@@ -1,8 +1,8 @@
 #include "TabItemView.h"
 
-#include "SymbolButton.h"
-#include "Symbols.h"
-#include "UiStyle.h"
+#include "ui/shared/SymbolButton.h"
+#include "ui/shared/Symbols.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"

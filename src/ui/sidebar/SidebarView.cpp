@@ -4,7 +4,7 @@
 #include "SidebarDelegate.h"
 #include "SidebarList.h"
 #include "SidebarModel.h"
-#include "SymbolButton.h"
+#include "ui/shared/SymbolButton.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"

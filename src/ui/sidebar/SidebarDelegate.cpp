@@ -1,8 +1,8 @@
 #include "SidebarDelegate.h"
 
 #include "SidebarModel.h"
-#include "Symbols.h"
-#include "UiStyle.h"
+#include "ui/shared/Symbols.h"
+#include "ui/shared/UiStyle.h"
 
 #include "editor/Theme.h"
 

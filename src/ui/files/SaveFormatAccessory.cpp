@@ -1,6 +1,6 @@
 #include "SaveFormatAccessory.h"
 
-#include "UiStyle.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/SaveAsFormat.h"
 

@@ -1,7 +1,7 @@
 #include "SettingsView.h"
 
-#include "ElidedLabel.h"
-#include "UiStyle.h"
+#include "ui/shared/ElidedLabel.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"

@@ -1,8 +1,8 @@
 #include "GoToLineView.h"
 
-#include "FloatingCard.h"
-#include "Symbols.h"
-#include "UiStyle.h"
+#include "ui/shared/FloatingCard.h"
+#include "ui/shared/Symbols.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/GoToLineInput.h"

@@ -1,6 +1,6 @@
 #include "LoadingOverlay.h"
 
-#include "UiStyle.h"
+#include "ui/shared/UiStyle.h"
 
 #include "editor/Theme.h"
 

@@ -1,11 +1,11 @@
 #include "PaletteView.h"
 
-#include "Divider.h"
-#include "FloatingCard.h"
+#include "ui/shared/Divider.h"
+#include "ui/shared/FloatingCard.h"
 #include "PaletteListModel.h"
 #include "PaletteDelegate.h"
-#include "Symbols.h"
-#include "UiStyle.h"
+#include "ui/shared/Symbols.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/PaletteModel.h"
 #include "editor/Theme.h"

@@ -1,6 +1,6 @@
 #include "ShortcutsView.h"
 
-#include "UiStyle.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"

@@ -1,8 +1,8 @@
 #include "BannerRow.h"
 
-#include "PlainControls.h"
-#include "Symbols.h"
-#include "UiStyle.h"
+#include "ui/shared/PlainControls.h"
+#include "ui/shared/Symbols.h"
+#include "ui/shared/UiStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SymbolButton.h"
+#include "ui/shared/SymbolButton.h"
 
 class AppState;
 class QAction;

@@ -1,10 +1,10 @@
 #include "StatusBarView.h"
 
-#include "ElidedLabel.h"
-#include "PlainControls.h"
-#include "SymbolButton.h"
-#include "TextButton.h"
-#include "UiStyle.h"
+#include "ui/shared/ElidedLabel.h"
+#include "ui/shared/PlainControls.h"
+#include "ui/shared/SymbolButton.h"
+#include "ui/shared/TextButton.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"

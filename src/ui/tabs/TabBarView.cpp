@@ -2,7 +2,7 @@
 
 #include "OptionsMenuButton.h"
 #include "PaletteFieldButton.h"
-#include "SymbolButton.h"
+#include "ui/shared/SymbolButton.h"
 #include "TabItemView.h"
 
 #include "app/AppState.h"

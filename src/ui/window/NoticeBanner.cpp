@@ -1,6 +1,6 @@
 #include "NoticeBanner.h"
 
-#include "SymbolButton.h"
+#include "ui/shared/SymbolButton.h"
 
 namespace {
 

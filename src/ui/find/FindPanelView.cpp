@@ -1,8 +1,8 @@
 #include "FindPanelView.h"
 
-#include "PlainControls.h"
-#include "SymbolButton.h"
-#include "UiStyle.h"
+#include "ui/shared/PlainControls.h"
+#include "ui/shared/SymbolButton.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/FindModel.h"
 #include "app/Shortcuts.h"

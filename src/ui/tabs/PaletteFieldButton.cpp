@@ -1,7 +1,7 @@
 #include "PaletteFieldButton.h"
 
-#include "Symbols.h"
-#include "UiStyle.h"
+#include "ui/shared/Symbols.h"
+#include "ui/shared/UiStyle.h"
 
 #include "app/Shortcuts.h"
 #include "editor/Theme.h"
