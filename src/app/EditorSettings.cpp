@@ -1,24 +1,9 @@
 #include "EditorSettings.h"
 
+#include "look/Fonts.h"
 
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVariant>
-
-namespace {
-
-const QStringList &monoFontCandidates()
-{
-    static const QStringList candidates = {
-        QStringLiteral("SF Mono"),     QStringLiteral("Menlo"),     QStringLiteral("Monaco"),
-        QStringLiteral("Courier New"), QStringLiteral("JetBrains Mono"), QStringLiteral("Fira Code"),
-        QStringLiteral("IBM Plex Mono"),
-    };
-    return candidates;
-}
-
-} // namespace
 
 EditorSettings::EditorSettings(QObject *parent)
     : QObject(parent)
@@ -82,35 +67,10 @@ void EditorSettings::setCleanupCollapseBlank(bool value)
 QFont EditorSettings::makeFont() const
 {
     if (m_fontName.isEmpty() || !QFontDatabase::hasFamily(m_fontName))
-        return monospacedSystemFont(m_fontSize);
+        return Fonts::monospacedSystemFont(m_fontSize);
     QFont font(m_fontName);
-    font.setPointSizeF(pointSizeForScreen(m_fontSize));
+    font.setPointSizeF(Fonts::pointSizeForScreen(m_fontSize));
     // A plain-text editor shows the characters that are there: no ligatures.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
-}
-
-QFont EditorSettings::monospacedSystemFont(double points)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(pointSizeForScreen(points));
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
-}
-
-double EditorSettings::pointSizeForScreen(double points)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInchY() : 72;
-    return dpi > 0 ? points * 72 / dpi : points;
-}
-
-QStringList EditorSettings::availableMonoFonts()
-{
-    QStringList installed;
-    for (const QString &candidate : monoFontCandidates()) {
-        if (QFontDatabase::hasFamily(candidate))
-            installed.append(candidate);
-    }
-    return installed;
 }

@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 // The user's editor preferences. Each one is read from the user defaults once,
 // when the model is made, and written back on every assignment, also when the
@@ -46,15 +45,6 @@ public:
     // The editor font: the named family when it is installed, else the
     // system's monospaced font, at `fontSize` points.
     QFont makeFont() const;
-
-    // The system's monospaced font at `points`, without ligatures.
-    static QFont monospacedSystemFont(double points);
-    // A size in points as it reads on a 96-dpi screen.
-    static double pointSizeForScreen(double points);
-
-    // The candidate monospaced families installed on this machine, in the
-    // order offered; computed anew on every call.
-    static QStringList availableMonoFonts();
 
 Q_SIGNALS:
     void fontNameChanged();

@@ -1,7 +1,7 @@
 #include "InvisiblesPainter.h"
 
-#include "Theme.h"
-#include "app/EditorSettings.h"
+#include "look/Fonts.h"
+#include "look/Theme.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -25,7 +25,7 @@ const QString &symbolFor(QChar c)
 
 QFont symbolFont()
 {
-    return EditorSettings::monospacedSystemFont(symbolPoints);
+    return Fonts::monospacedSystemFont(symbolPoints);
 }
 
 QColor symbolColor()

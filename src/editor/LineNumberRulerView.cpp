@@ -1,8 +1,8 @@
 #include "LineNumberRulerView.h"
 
 #include "PlainTextView.h"
-#include "Theme.h"
-#include "app/EditorSettings.h"
+#include "look/Fonts.h"
+#include "look/Theme.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -25,7 +25,7 @@ constexpr QChar thinSpace(0x2009);
 LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
     : QWidget(textView)
     , m_textView(textView)
-    , m_font(EditorSettings::monospacedSystemFont(labelPoints))
+    , m_font(Fonts::monospacedSystemFont(labelPoints))
     , m_groupSize(localeGroupSize())
 {
     // Each paint fills what it repaints: nothing under the gutter is drawn.

@@ -5,7 +5,8 @@
 #include "LineNumberRulerView.h"
 #include "LongLineSplitter.h"
 #include "SpacedDocumentLayout.h"
-#include "Theme.h"
+#include "look/Fonts.h"
+#include "look/Theme.h"
 #include "app/AppState.h"
 #include "app/EditorSettings.h"
 
@@ -107,7 +108,7 @@ void PlainTextView::applyPlainConfiguration()
     setUndoRedoEnabled(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setFont(EditorSettings::monospacedSystemFont(fontPoints));
+    setFont(Fonts::monospacedSystemFont(fontPoints));
     document()->setDocumentMargin(horizontalInset);
     applyColors();
 }

@@ -1,7 +1,7 @@
 #include "PlainTextView.h"
 
 #include "HighlightLayers.h"
-#include "Theme.h"
+#include "look/Theme.h"
 
 #include <QTextCursor>
 

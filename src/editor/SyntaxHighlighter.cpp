@@ -2,7 +2,7 @@
 
 #include "PlainTextView.h"
 #include "SyntaxRules.h"
-#include "Theme.h"
+#include "look/Theme.h"
 
 #include <QFutureWatcher>
 #include <QPromise>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Theme.h"
+#include "look/Theme.h"
 #include "platform/Regex.h"
 #include "store/Language.h"
 

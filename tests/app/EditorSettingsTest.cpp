@@ -99,11 +99,4 @@ TEST(EditorSettings, FontFallsBackToTheSystemMonospacedFont)
     EXPECT_LT(chosen.pointSizeF(), 20.01);
 }
 
-TEST(EditorSettings, OnlyInstalledCandidatesAreOffered)
-{
-    const QStringList offered = EditorSettings::availableMonoFonts();
-    EXPECT_TRUE(offered.contains(QStringLiteral("JetBrains Mono")));
-    EXPECT_FALSE(offered.contains(QStringLiteral("SF Mono")));
-}
-
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/EditorView.h"
 #include "editor/LineNumberRulerView.h"
 #include "editor/SyntaxHighlighter.h"
+#include "look/Fonts.h"
 #include "support/FileFixtures.h"
 #include "support/QStringPrinter.h"
 #include "support/Screenshots.h"
@@ -289,7 +290,7 @@ TEST(EditorView, TheUsersFontAppliesToTheWholeTextAndKeepsTheLineHeight)
     const auto state = makeState(editorThresholds());
     const auto editor = showEditor(*state);
     PlainTextView *view = editor->textView();
-    EXPECT_EQ(view->font(), EditorSettings::monospacedSystemFont(13));
+    EXPECT_EQ(view->font(), Fonts::monospacedSystemFont(13));
     const qreal pitchBefore = view->linePitch();
 
     state->settings().setFontSize(20);

@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
-#include "app/EditorSettings.h"
 #include "editor/SyntaxHighlighter.h"
-#include "editor/Theme.h"
+#include "look/Fonts.h"
+#include "look/Theme.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
@@ -189,13 +189,13 @@ TEST(Highlights, MatchesInTheLinesASmallerFontBringsIntoViewArePainted)
 {
     const QString text = QStringLiteral("ao ao\n").repeated(200);
     auto view = makeView(text);
-    view->setFont(EditorSettings::monospacedSystemFont(20));
+    view->setFont(Fonts::monospacedSystemFont(20));
     QList<TextRange> matches;
     for (qsizetype line = 0; line < 200; ++line)
         matches.append({line * 6, 2});
     view->applyHighlights(matches, std::nullopt);
 
-    view->setFont(EditorSettings::monospacedSystemFont(10));
+    view->setFont(Fonts::monospacedSystemFont(10));
     const QImage image = Screenshots::save(*view, QStringLiteral("highlights-after-smaller-font"));
     const QTextBlock last = view->cursorForPosition(QPoint(30, view->viewport()->height() - 20)).block();
     ASSERT_GT(last.blockNumber(), 20) << "the smaller font shows more lines";

@@ -1,5 +1,5 @@
 #include "ViewTestSupport.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "support/QStringPrinter.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "editor/PlainTextView.h"
 #include "editor/SyntaxHighlighter.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "ViewTestSupport.h"
 #include "editor/LineNumberRulerView.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "support/Screenshots.h"
 
 #include <QPaintEvent>

@@ -10,11 +10,12 @@ cd "$src" || exit 2
 # Each floor, and the floors it may include.
 declare -A below=(
     [platform]=""
+    [look]=""
     [store]="platform"
-    [app]="store platform"
-    [editor]="app store platform"
-    [ui]="editor app store platform"
-    [shell]="ui editor app store platform"
+    [app]="look store platform"
+    [editor]="app look store platform"
+    [ui]="editor app look store platform"
+    [shell]="ui editor app look store platform"
 )
 
 failed=0

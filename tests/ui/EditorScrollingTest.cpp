@@ -4,7 +4,7 @@
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
 #include "editor/SyntaxHighlighter.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "support/FileFixtures.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"

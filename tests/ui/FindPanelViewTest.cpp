@@ -5,7 +5,7 @@
 #include "support/TestEnvironment.h"
 
 #include "editor/PlainTextView.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "support/FileFixtures.h"
 #include "support/Screenshots.h"
 #include "ui/find/FindPanelView.h"

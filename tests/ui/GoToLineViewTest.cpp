@@ -5,7 +5,7 @@
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "ui/find/GoToLineView.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
 
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "ui/window/MinimapView.h"
 
 #include <QCoreApplication>

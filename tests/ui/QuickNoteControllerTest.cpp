@@ -4,7 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppState.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "store/UnicodeText.h"
 #include "ui/quicknote/QuickNoteController.h"
 

@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
+#include "look/Fonts.h"
 #include "platform/UserDefaults.h"
 #include "ui/shared/ElidedLabel.h"
 #include "ui/settings/SettingsView.h"
@@ -59,7 +60,7 @@ TEST(SettingsView, TheFontPickerOffersTheSystemFontAndTheInstalledCandidates)
     QComboBox *fonts = picker(view, 0);
     ASSERT_TRUE(fonts);
     QStringList expected {QStringLiteral("Системный моноширинный")};
-    expected += EditorSettings::availableMonoFonts();
+    expected += Fonts::availableMonoFonts();
     EXPECT_EQ(items(*fonts), expected);
     ASSERT_TRUE(expected.contains(QStringLiteral("JetBrains Mono"))) << "installed by the bootstrap";
 

@@ -8,7 +8,7 @@
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
 #include "editor/SyntaxRules.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "ui/status/StatusBarView.h"
 
 #include <QAbstractButton>

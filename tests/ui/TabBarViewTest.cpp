@@ -5,7 +5,7 @@
 
 #include "ViewTestSupport.h"
 #include "app/AppTestSupport.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 #include "support/FileFixtures.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"

@@ -1,8 +1,7 @@
 #include "SaveFormatAccessory.h"
 
-#include "ui/shared/UiStyle.h"
-
 #include "app/SaveAsFormat.h"
+#include "look/UiStyle.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "ui/shared/PlainControls.h"
 #include "ui/shared/SymbolButton.h"
-#include "ui/shared/UiStyle.h"
 
 #include "app/FindModel.h"
 #include "app/Shortcuts.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -88,7 +88,7 @@ FindPanelView::FindPanelView(FindModel &model, QWidget *parent)
     m_counter->setFont(UiStyle::font(counterPoints, QFont::Normal, UiStyle::Design::monospaced));
     m_counter->setMinimumWidth(minimumCounterWidth);
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    UiStyle::setRank(*m_counter, UiStyle::Rank::secondary);
+    PlainControls::setRank(*m_counter, UiStyle::Rank::secondary);
 
     using Shortcuts::Command;
     auto *previous = symbolButton(QStringLiteral("chevron.up"),

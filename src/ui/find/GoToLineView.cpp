@@ -2,11 +2,11 @@
 
 #include "ui/shared/FloatingCard.h"
 #include "ui/shared/Symbols.h"
-#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/GoToLineInput.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 
 #include "PaletteListModel.h"
 #include "ui/shared/Symbols.h"
-#include "ui/shared/UiStyle.h"
 
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QPainter>
 

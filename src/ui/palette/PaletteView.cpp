@@ -4,11 +4,12 @@
 #include "ui/shared/FloatingCard.h"
 #include "PaletteListModel.h"
 #include "PaletteDelegate.h"
+#include "ui/shared/PlainControls.h"
 #include "ui/shared/Symbols.h"
-#include "ui/shared/UiStyle.h"
 
 #include "app/PaletteModel.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -79,7 +80,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     // with its frame's width when it is polished. Centred, the text keeps the
     // inset only above and below in effect.
     m_nothingFound->setMargin(emptyInset);
-    UiStyle::setRank(*m_nothingFound, UiStyle::Rank::secondary);
+    PlainControls::setRank(*m_nothingFound, UiStyle::Rank::secondary);
 
     const QFont footerFont = UiStyle::font(footerPoints, QFont::Normal, UiStyle::Design::monospaced);
     auto *footer = new QHBoxLayout;
@@ -87,7 +88,7 @@ PaletteView::PaletteView(PaletteModel &model, QWidget *parent)
     for (QLabel *label : {m_count, m_keys}) {
         label->setFont(footerFont);
         label->setTextFormat(Qt::PlainText);
-        UiStyle::setRank(*label, UiStyle::Rank::tertiary);
+        PlainControls::setRank(*label, UiStyle::Rank::tertiary);
     }
     footer->addWidget(m_count);
     footer->addStretch(1);

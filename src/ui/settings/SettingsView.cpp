@@ -1,11 +1,13 @@
 #include "SettingsView.h"
 
 #include "ui/shared/ElidedLabel.h"
-#include "ui/shared/UiStyle.h"
+#include "ui/shared/PlainControls.h"
 
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
 #include "app/QuickNote.h"
+#include "look/Fonts.h"
+#include "look/UiStyle.h"
 #include "platform/InstalledFonts.h"
 
 #include <QCheckBox>
@@ -72,7 +74,7 @@ QWidget *SettingsView::makeFolderSection()
 {
     m_folderPath = new ElidedLabel;
     m_folderPath->setFont(UiStyle::font(footnotePoints, QFont::Normal, UiStyle::Design::monospaced));
-    UiStyle::setRank(*m_folderPath, UiStyle::Rank::secondary);
+    PlainControls::setRank(*m_folderPath, UiStyle::Rank::secondary);
     auto *choose = new QPushButton(tr("Выбрать…"));
     connect(choose, &QPushButton::clicked, this, [this] { m_app.changeNotesFolder(); });
     auto *reset = new QPushButton(tr("Сбросить"));
@@ -157,7 +159,7 @@ QLabel *SettingsView::makeFootnote(const QString &text)
     auto *label = new QLabel(text);
     label->setWordWrap(true);
     label->setFont(UiStyle::font(footnotePoints));
-    UiStyle::setRank(*label, UiStyle::Rank::secondary);
+    PlainControls::setRank(*label, UiStyle::Rank::secondary);
     return label;
 }
 
@@ -175,7 +177,7 @@ void SettingsView::refreshFonts()
 {
     m_fontPicker->clear();
     m_fontPicker->addItem(tr("Системный моноширинный"), QString());
-    for (const QString &name : EditorSettings::availableMonoFonts())
+    for (const QString &name : Fonts::availableMonoFonts())
         m_fontPicker->addItem(name, name);
 }
 

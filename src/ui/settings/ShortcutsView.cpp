@@ -1,11 +1,10 @@
 #include "ShortcutsView.h"
 
-#include "ui/shared/UiStyle.h"
-
 #include "app/AppState.h"
 #include "app/HotKeyManager.h"
 #include "app/Shortcuts.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "Divider.h"
 
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "FloatingCard.h"
 
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>

@@ -1,5 +1,8 @@
 #include "PlainControls.h"
 
+#include "look/Theme.h"
+
+#include <QGuiApplication>
 #include <QToolButton>
 
 namespace PlainControls {
@@ -20,6 +23,20 @@ void setForeground(QWidget *widget, const QColor &color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::ButtonText, color);
     widget->setPalette(palette);
+}
+
+void setRank(QWidget &label, UiStyle::Rank rank)
+{
+    const auto apply = [&label, rank] {
+        // The application's palette, not the label's: the appearance changes
+        // before the windows and their labels take the new palette.
+        const QPalette palette = QGuiApplication::palette();
+        setForeground(&label, rank == UiStyle::Rank::secondary ? UiStyle::secondaryLabel(palette)
+                                                               : UiStyle::tertiaryLabel(palette));
+    };
+    apply();
+    if (Theme *theme = Theme::instance())
+        QObject::connect(theme, &Theme::appearanceChanged, &label, apply);
 }
 
 } // namespace PlainControls

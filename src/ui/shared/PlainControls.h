@@ -1,5 +1,7 @@
 #pragma once
 
+#include "look/UiStyle.h"
+
 #include <QString>
 
 class QColor;
@@ -15,5 +17,9 @@ QToolButton *button(const QString &text, const QString &toolTip, QWidget *parent
 
 // Draws the texts of `widget` and its children in `color`.
 void setForeground(QWidget *widget, const QColor &color);
+
+// Draws the texts of `label` in the colour of `rank`, now and after every
+// change of the appearance.
+void setRank(QWidget &label, UiStyle::Rank rank);
 
 } // namespace PlainControls

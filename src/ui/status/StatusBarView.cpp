@@ -4,11 +4,11 @@
 #include "ui/shared/PlainControls.h"
 #include "ui/shared/SymbolButton.h"
 #include "ui/shared/TextButton.h"
-#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

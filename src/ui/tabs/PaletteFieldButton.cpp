@@ -1,10 +1,10 @@
 #include "PaletteFieldButton.h"
 
 #include "ui/shared/Symbols.h"
-#include "ui/shared/UiStyle.h"
 
 #include "app/Shortcuts.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QPainter>
 

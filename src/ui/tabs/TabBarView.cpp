@@ -7,7 +7,7 @@
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,11 +2,11 @@
 
 #include "ui/shared/SymbolButton.h"
 #include "ui/shared/Symbols.h"
-#include "ui/shared/UiStyle.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>

@@ -2,7 +2,8 @@
 
 #include "ui/shared/PlainControls.h"
 #include "ui/shared/Symbols.h"
-#include "ui/shared/UiStyle.h"
+
+#include "look/UiStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

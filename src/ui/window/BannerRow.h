@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include <QWidget>
 

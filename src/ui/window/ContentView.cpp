@@ -16,7 +16,7 @@
 #include "app/AppState.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include <QApplication>
 #include <QGridLayout>

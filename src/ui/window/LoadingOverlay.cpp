@@ -1,8 +1,7 @@
 #include "LoadingOverlay.h"
 
-#include "ui/shared/UiStyle.h"
-
-#include "editor/Theme.h"
+#include "look/Theme.h"
+#include "look/UiStyle.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,7 +3,7 @@
 #include "MinimapGeometry.h"
 
 #include "app/AppState.h"
-#include "editor/Theme.h"
+#include "look/Theme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

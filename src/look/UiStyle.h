@@ -4,8 +4,6 @@
 #include <QFont>
 #include <QPalette>
 
-class QWidget;
-
 // The measures the views share: fonts given in points as they read on a
 // 96-dpi screen, and the label colours of secondary and tertiary texts.
 namespace UiStyle {
@@ -19,10 +17,7 @@ QFont font(qreal points, QFont::Weight weight = QFont::Normal, Design design = D
 QColor secondaryLabel(const QPalette &palette);
 QColor tertiaryLabel(const QPalette &palette);
 
+// The two lesser ranks a label can be drawn in.
 enum class Rank { secondary, tertiary };
-
-// Draws the texts of `label` in the colour of `rank`, now and after every
-// change of the appearance.
-void setRank(QWidget &label, Rank rank);
 
 } // namespace UiStyle
