@@ -42,9 +42,8 @@ void QuickNote::toggle()
         installedToggle()();
 }
 
-void registerQuickNoteHotKey(bool notifyOnFailure)
+void registerQuickNoteHotKey(AppState *state, bool notifyOnFailure)
 {
-    AppState *state = AppState::shared();
     const HotKeyManager::Combo combo =
         HotKeyManager::combo(state ? std::optional(state->settings().quickNoteHotKeyID()) : std::nullopt);
     HotKeyManager &manager = HotKeyManager::shared();

@@ -39,8 +39,9 @@ AppDelegate::~AppDelegate()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
-    registerQuickNoteHotKey(true);
-    if (AppState *state = AppState::shared())
+    AppState *state = AppState::shared();
+    registerQuickNoteHotKey(state, true);
+    if (state)
         state->applyAppearance();
     const double elapsedMs = double(m_launchClock.nsecsElapsed()) / 1e6;
     SystemLog::write(QStringLiteral("Kaldry launch: ") + QString::number(elapsedMs, 'f', 0) +

@@ -66,6 +66,7 @@ MossvaneApp::MossvaneApp(const CommandLine::Files &files)
     m_state->setSavePanel([this](const AppState::SavePanelRequest &request) {
         return SaveAsDialog::run(request, m_mainWindow.get());
     });
+    QuickNoteController::shared().setState(m_state.get());
     QuickNote::setToggle([] { QuickNoteController::shared().toggle(); });
     open(files);
 }
@@ -91,8 +92,8 @@ void MossvaneApp::openWindow(const QString &id)
     if (id == u"shortcuts") {
         window = &m_shortcutsWindow;
         if (!*window)
-            *window = makeWindow(new ShortcutsView, QApplication::translate("MossvaneApp", "Сочетания клавиш"),
-                                 QSize(480, 520));
+            *window = makeWindow(new ShortcutsView(&m_state->settings()),
+                                 QApplication::translate("MossvaneApp", "Сочетания клавиш"), QSize(480, 520));
     } else if (id == u"settings") {
         window = &m_settingsWindow;
         if (!*window) {

@@ -45,9 +45,9 @@ TEST(QuickNoteHotKey, AFailedRegistrationTellsTheUserOnlyWhenAsked)
 {
     auto state = makeState();
     state->settings().setQuickNoteHotKeyID(QStringLiteral("ctrl-opt-cmd-v"));
-    registerQuickNoteHotKey(false);
+    registerQuickNoteHotKey(state.get(), false);
     EXPECT_FALSE(state->notice());
-    registerQuickNoteHotKey(true);
+    registerQuickNoteHotKey(state.get(), true);
     EXPECT_EQ(state->notice(),
               QStringLiteral("Не удалось зарегистрировать хоткей Meta+Ctrl+Alt+V — глобальные сочетания клавиш "
                              "доступны только в сеансе X11"));

@@ -2,14 +2,18 @@
 #include "support/TestEnvironment.h"
 
 #include "app/AppState.h"
+#include "app/HotKeyManager.h"
+#include "app/QuickNote.h"
 #include "platform/UserDefaults.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainWindow.h"
 #include "shell/MossvaneApp.h"
+#include "ui/quicknote/QuickNoteController.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QLabel>
 #include <QScreen>
 #include <QMenuBar>
 
@@ -87,4 +91,37 @@ TEST(MossvaneApp, AWindowOpenedTwiceIsTheSameWindow)
     }
     ASSERT_EQ(shortcuts.size(), 1);
     EXPECT_EQ(shortcuts.first()->size(), QSize(480, 520));
+}
+
+// The hot key, the shortcut reference and the quick note are handed the
+// program's state by the program itself: each shows or stores what that
+// state holds.
+TEST(MossvaneApp, TheHotKeyTheReferenceAndTheQuickNoteWorkOnTheProgramsState)
+{
+    MossvaneApp app;
+    const HotKeyManager::Combo &chosen = HotKeyManager::combos().at(2);
+    app.state().settings().setQuickNoteHotKeyID(chosen.id);
+
+    // Offscreen no combination can be had: the notice names the chosen one.
+    app.delegate().applicationDidFinishLaunching();
+    ASSERT_TRUE(app.state().notice());
+    EXPECT_TRUE(app.state().notice()->contains(chosen.display)) << app.state().notice()->toStdString();
+
+    app.openWindow(QStringLiteral("shortcuts"));
+    QStringList shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == u"Сочетания клавиш") {
+            for (const QLabel *label : window->findChildren<QLabel *>())
+                shown.append(label->text());
+        }
+    }
+    EXPECT_TRUE(shown.contains(chosen.display));
+
+    QuickNote::toggle();
+    QuickNoteController &quickNote = QuickNoteController::shared();
+    ASSERT_TRUE(quickNote.textView());
+    quickNote.textView()->insertPlainText(QStringLiteral("Быстрая заметка"));
+    QuickNote::toggle();
+    EXPECT_FALSE(quickNote.panel());
+    EXPECT_EQ(app.state().store().notes().first().title, QStringLiteral("Быстрая заметка"));
 }

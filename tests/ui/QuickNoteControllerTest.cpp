@@ -40,6 +40,8 @@ QByteArray readNote(const QString &name)
 class QuickNoteControllerTest : public ::testing::Test
 {
 protected:
+    QuickNoteControllerTest() { controller.setState(&state); }
+
     void TearDown() override
     {
         // The controller is shared by the process; no panel outlives a test.

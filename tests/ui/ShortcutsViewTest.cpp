@@ -65,12 +65,12 @@ TEST(ShortcutsView, ListsTheFourSectionsFromTheMenusShortcutTable)
 
 TEST(ShortcutsView, TheQuickNoteRowFollowsTheSettingWhileShown)
 {
-    EXPECT_EQ(ShortcutsView::quickNoteKeys(), HotKeyManager::combos().first().display) << "no state yet";
+    EXPECT_EQ(ShortcutsView::quickNoteKeys(nullptr), HotKeyManager::combos().first().display) << "no settings";
     AppState state;
     state.settings().setQuickNoteHotKeyID(QStringLiteral("no-such-combination"));
-    EXPECT_EQ(ShortcutsView::quickNoteKeys(), HotKeyManager::combos().first().display);
+    EXPECT_EQ(ShortcutsView::quickNoteKeys(&state.settings()), HotKeyManager::combos().first().display);
 
-    ShortcutsView view;
+    ShortcutsView view(&state.settings());
     view.resize(480, 520);
     view.show();
     const QString second = HotKeyManager::combos().at(1).display;

@@ -13,6 +13,11 @@ QuickNoteController &QuickNoteController::shared()
     return controller;
 }
 
+void QuickNoteController::setState(AppState *state)
+{
+    m_state = state;
+}
+
 void QuickNoteController::toggle()
 {
     if (m_panel)
@@ -40,7 +45,7 @@ void QuickNoteController::show()
     view->applyPlainConfiguration();
     // Blanks and line breaks are marked as in the main editor: when the user
     // asked for them.
-    if (AppState *state = AppState::shared()) {
+    if (AppState *state = m_state) {
         view->setShowInvisibles(state->showInvisibles());
         connect(state, &AppState::showInvisiblesChanged, view,
                 [state, view] { view->setShowInvisibles(state->showInvisibles()); });
@@ -79,7 +84,7 @@ void QuickNoteController::show()
 bool QuickNoteController::windowWillClose()
 {
     const QString text = m_textView ? m_textView->string() : QString();
-    AppState *state = AppState::shared();
+    AppState *state = m_state;
     if (UnicodeText::trimmedWhitespaceAndNewlines(text).isEmpty() || !state)
         return true;
     NoteStore &store = state->store();

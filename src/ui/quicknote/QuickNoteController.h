@@ -10,6 +10,7 @@
 
 #include "editor/PlainTextView.h"
 
+class AppState;
 
 // The quick note: a floating panel with a text view of its own; when it
 // closes, its text (unless blank) becomes a new note in the notes root,
@@ -21,6 +22,11 @@ class QuickNoteController : public QObject
 
 public:
     static QuickNoteController &shared();
+
+    // The state whose notes store takes the texts and whose invisibles
+    // switch the panel follows, handed in by the program's entry; without
+    // one a closed panel's text is dropped.
+    void setState(AppState *state);
 
     // Closes the panel when it is open, else shows a new, empty one.
     void toggle();
@@ -36,6 +42,7 @@ private:
     // Saves the text; false when the panel must stay open.
     bool windowWillClose();
 
+    QPointer<AppState> m_state;
     QPointer<QuickNotePanel> m_panel;
     QPointer<PlainTextView> m_textView;
     bool m_quitting = false;

@@ -127,7 +127,7 @@ QWidget *SettingsView::makeHotKeySection()
         if (id == m_app.settings().quickNoteHotKeyID())
             return;
         m_app.settings().setQuickNoteHotKeyID(id);
-        registerQuickNoteHotKey(true);
+        registerQuickNoteHotKey(&m_app, true);
     });
     auto *content = new QFormLayout;
     content->addRow(tr("Глобальный хоткей"), m_hotKeyPicker);

@@ -1,6 +1,6 @@
 #include "ShortcutsView.h"
 
-#include "app/AppState.h"
+#include "app/EditorSettings.h"
 #include "app/HotKeyManager.h"
 #include "app/Shortcuts.h"
 #include "look/Theme.h"
@@ -37,24 +37,24 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color)
 
 } // namespace
 
-ShortcutsView::ShortcutsView(QWidget *parent)
+ShortcutsView::ShortcutsView(const EditorSettings *settings, QWidget *parent)
     : QScrollArea(parent)
+    , m_settings(settings)
 {
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rebuild();
-    if (AppState *app = AppState::shared())
-        connect(&app->settings(), &EditorSettings::quickNoteHotKeyIDChanged, this, &ShortcutsView::rebuild);
+    if (settings)
+        connect(settings, &EditorSettings::quickNoteHotKeyIDChanged, this, &ShortcutsView::rebuild);
     if (Theme *theme = Theme::instance())
         connect(theme, &Theme::appearanceChanged, this, &ShortcutsView::rebuild);
 }
 
-QString ShortcutsView::quickNoteKeys()
+QString ShortcutsView::quickNoteKeys(const EditorSettings *settings)
 {
-    AppState *app = AppState::shared();
-    return HotKeyManager::combo(app ? std::optional(app->settings().quickNoteHotKeyID()) : std::nullopt).display;
+    return HotKeyManager::combo(settings ? std::optional(settings->quickNoteHotKeyID()) : std::nullopt).display;
 }
 
 QList<ShortcutsView::Section> ShortcutsView::sections(const QString &quickNoteKeys)
@@ -95,7 +95,7 @@ void ShortcutsView::rebuild()
     column->setContentsMargins(inset, inset, inset, inset);
     column->setSpacing(sectionSpacing);
     const QColor secondary = UiStyle::secondaryLabel(page->palette());
-    const QList<Section> shown = sections(quickNoteKeys());
+    const QList<Section> shown = sections(quickNoteKeys(m_settings));
     // Combinations are spelt out ("Meta+Ctrl+Alt+Space"), so the
     // keys column widens to its longest single combination; lines holding
     // two combinations wrap after the slash.
