@@ -178,54 +178,54 @@ void AppState::setAppearanceMode(AppearanceMode mode)
 
 void AppState::setShowLineNumbers(bool show)
 {
-    assign(m_showLineNumbers, show, &AppState::showLineNumbersChanged);
+    notifyingAssign(*this, m_showLineNumbers, show, &AppState::showLineNumbersChanged);
     PersistedKeys::write(PersistedKey::showLineNumbers, show);
 }
 
 void AppState::setShowMinimap(bool show)
 {
-    assign(m_showMinimap, show, &AppState::showMinimapChanged);
+    notifyingAssign(*this, m_showMinimap, show, &AppState::showMinimapChanged);
     PersistedKeys::write(PersistedKey::showMinimap, show);
 }
 
 void AppState::setMinimapSamples(const QList<float> &samples)
 {
-    assign(m_minimapSamples, samples, &AppState::minimapSamplesChanged);
+    notifyingAssign(*this, m_minimapSamples, samples, &AppState::minimapSamplesChanged);
 }
 
 void AppState::setViewportStart(double start)
 {
-    assign(m_viewportStart, start, &AppState::viewportStartChanged);
+    notifyingAssign(*this, m_viewportStart, start, &AppState::viewportStartChanged);
 }
 
 void AppState::setViewportFraction(double fraction)
 {
-    assign(m_viewportFraction, fraction, &AppState::viewportFractionChanged);
+    notifyingAssign(*this, m_viewportFraction, fraction, &AppState::viewportFractionChanged);
 }
 
 void AppState::setGoToLineVisible(bool visible)
 {
-    assign(m_goToLineVisible, visible, &AppState::goToLineVisibleChanged);
+    notifyingAssign(*this, m_goToLineVisible, visible, &AppState::goToLineVisibleChanged);
 }
 
 void AppState::setSyntaxLanguage(Language language)
 {
-    assign(m_syntaxLanguage, language, &AppState::syntaxLanguageChanged);
+    notifyingAssign(*this, m_syntaxLanguage, language, &AppState::syntaxLanguageChanged);
 }
 
 void AppState::setShowInvisibles(bool show)
 {
-    assign(m_showInvisibles, show, &AppState::showInvisiblesChanged);
+    notifyingAssign(*this, m_showInvisibles, show, &AppState::showInvisiblesChanged);
 }
 
 void AppState::setCursorLine(qint64 line)
 {
-    assign(m_cursorLine, line, &AppState::cursorLineChanged);
+    notifyingAssign(*this, m_cursorLine, line, &AppState::cursorLineChanged);
 }
 
 void AppState::setCursorColumn(qint64 column)
 {
-    assign(m_cursorColumn, column, &AppState::cursorColumnChanged);
+    notifyingAssign(*this, m_cursorColumn, column, &AppState::cursorColumnChanged);
 }
 
 void AppState::caretToStart()
@@ -242,7 +242,7 @@ void AppState::setStats(const TextStats &stats)
 
 void AppState::setNotice(const std::optional<QString> &notice)
 {
-    assign(m_notice, notice, &AppState::noticeChanged);
+    notifyingAssign(*this, m_notice, notice, &AppState::noticeChanged);
 }
 
 EditorTab *AppState::activeTab() const

@@ -228,9 +228,6 @@ Q_SIGNALS:
     void noticeChanged();
 
 private:
-    template<typename T>
-    void assign(T &field, const T &value, void (AppState::*changed)());
-
     void readViewSettings();
     void restoreSession();
     void ensureTab();
@@ -289,12 +286,3 @@ private:
     std::unique_ptr<OpenDocument> m_document;
     std::unique_ptr<AppStatePrivate> d;
 };
-
-template<typename T>
-void AppState::assign(T &field, const T &value, void (AppState::*changed)())
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*changed)();
-}

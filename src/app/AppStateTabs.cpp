@@ -72,7 +72,7 @@ qsizetype AppState::positionOf(const TabSource &source) const
 
 void AppState::setActiveTabID(const std::optional<QUuid> &id)
 {
-    assign(m_activeTabID, id, &AppState::activeTabIDChanged);
+    notifyingAssign(*this, m_activeTabID, id, &AppState::activeTabIDChanged);
 }
 
 void AppState::activateTab(const QUuid &tabID)

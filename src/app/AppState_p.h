@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "LineStatistics.h"
+#include "NotifyingAssign.h"
 #include "TextStatistics.h"
 
 #include "platform/DesktopColorScheme.h"

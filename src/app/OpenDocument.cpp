@@ -3,6 +3,7 @@
 #include "DocumentReader.h"
 #include "EditorTextView.h"
 #include "FindModel.h"
+#include "NotifyingAssign.h"
 
 #include "platform/SystemLog.h"
 #include "store/EditorTab.h"
@@ -64,32 +65,32 @@ void OpenDocument::setTextHeldByEditor(bool held)
 void OpenDocument::setCurrentText(const QString &text)
 {
     m_textHeldByEditor = false;
-    assign(m_currentText, text, &OpenDocument::currentTextChanged);
+    notifyingAssign(*this, m_currentText, text, &OpenDocument::currentTextChanged);
 }
 
 void OpenDocument::setEncodingName(const QString &name)
 {
-    assign(m_encodingName, name, &OpenDocument::encodingNameChanged);
+    notifyingAssign(*this, m_encodingName, name, &OpenDocument::encodingNameChanged);
 }
 
 void OpenDocument::assignLineEndings(const QString &endings)
 {
-    assign(m_lineEndings, endings, &OpenDocument::lineEndingsChanged);
+    notifyingAssign(*this, m_lineEndings, endings, &OpenDocument::lineEndingsChanged);
 }
 
 void OpenDocument::setReadOnly(ReadOnlyReason reason)
 {
-    assign(m_readOnlyReason, reason, &OpenDocument::isReadOnlyChanged);
+    notifyingAssign(*this, m_readOnlyReason, reason, &OpenDocument::isReadOnlyChanged);
 }
 
 void OpenDocument::setDirty(bool dirty)
 {
-    assign(m_isDirty, dirty, &OpenDocument::isDirtyChanged);
+    notifyingAssign(*this, m_isDirty, dirty, &OpenDocument::isDirtyChanged);
 }
 
 void OpenDocument::setLoading(bool loading)
 {
-    assign(m_isLoading, loading, &OpenDocument::isLoadingChanged);
+    notifyingAssign(*this, m_isLoading, loading, &OpenDocument::isLoadingChanged);
 }
 
 void OpenDocument::incrementLoadGeneration()

@@ -197,9 +197,6 @@ Q_SIGNALS:
     void isLoadingChanged();
 
 private:
-    template<typename T>
-    void assign(T &field, const T &value, void (OpenDocument::*changed)());
-
     void apply(const TextFileReader::Result &result);
     void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
     void startBackgroundLoad(const QString &path);
@@ -268,12 +265,3 @@ private:
     // The editor's document holds the current text, and this one does not.
     bool m_textHeldByEditor = false;
 };
-
-template<typename T>
-void OpenDocument::assign(T &field, const T &value, void (OpenDocument::*changed)())
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*changed)();
-}
