@@ -1,7 +1,6 @@
 #include "AppState_p.h"
 
 #include "Appearance.h"
-#include "DocumentReader.h"
 #include "EditorTextView.h"
 
 #include "platform/PersistedKeys.h"
@@ -66,19 +65,19 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
                            .value())
     , m_showLineNumbers(PersistedKeys::fallback(PersistedKey::showLineNumbers).toBool())
     , m_showMinimap(PersistedKeys::fallback(PersistedKey::showMinimap).toBool())
+    , m_document(std::make_unique<OpenDocument>(static_cast<OpenDocument::Owner &>(*this), *m_store, *m_findModel,
+                                                 thresholds))
     , d(std::make_unique<AppStatePrivate>(thresholds))
 {
     g_shared = this;
     // Every delay is a debounce: restarting a timer cancels its pending run,
     // and a coarse timer could fire a quarter of a second off.
-    for (QTimer *timer : {&d->m_saveTask, &d->m_statsDelay, &d->m_noticeTask, &d->m_fileCheckTask}) {
+    for (QTimer *timer : {&d->m_statsDelay, &d->m_noticeTask}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
     }
-    connect(&d->m_saveTask, &QTimer::timeout, this, [this] { flushCore(true); });
     connect(&d->m_statsDelay, &QTimer::timeout, this, &AppState::startStatsPass);
     connect(&d->m_noticeTask, &QTimer::timeout, this, [this] { setNotice(std::nullopt); });
-    connect(&d->m_fileCheckTask, &QTimer::timeout, this, &AppState::externalFileCheck);
     connect(m_findModel.get(), &FindModel::notice, this, &AppState::showNotice);
     connect(d->m_desktopColorScheme.get(), &DesktopColorScheme::changed, this, [this] {
         if (m_appearanceMode == AppearanceMode::system)
@@ -93,10 +92,10 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
     };
     m_store->awaitWrites = [weak](const QString &path) {
         if (weak)
-            weak->d->m_writeChain.waitFor(path);
+            weak->m_document->awaitWrites(path);
     };
-    connect(m_store.get(), &NoteStore::notesChanged, this, &AppState::rememberActiveNote);
-    connect(this, &AppState::activeTabIDChanged, this, &AppState::rememberActiveNote);
+    connect(m_store.get(), &NoteStore::notesChanged, m_document.get(), &OpenDocument::rememberActiveNote);
+    connect(this, &AppState::activeTabIDChanged, m_document.get(), &OpenDocument::rememberActiveNote);
     // The text a run kept here as it ended may have been cut off by a kill.
     StaleTemporaries::removeIn(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     restoreSession();
@@ -106,8 +105,8 @@ AppState::AppState(const Thresholds &thresholds, QObject *parent)
         setTabs({tab});
         setActiveTabID(tab->id());
     }
-    loadCurrent();
-    tellTextKeptAtTheEnd();
+    m_document->loadCurrent();
+    m_document->tellTextKeptAtTheEnd();
 }
 
 AppState::~AppState()
@@ -119,8 +118,6 @@ AppState::~AppState()
     // The program's end waits for the work still running in the background:
     // what nobody will see stops now; only queued writes are waited for.
     cancelStats();
-    if (d->m_loadTask)
-        d->m_loadTask->future().cancel();
     m_store->updateSearch(QString());
 }
 
@@ -132,6 +129,27 @@ AppState *AppState::shared()
 void AppState::setOpenPanel(OpenPanel panel)
 {
     d->m_openPanel = std::move(panel);
+}
+
+void AppState::setSavePanel(SavePanel panel)
+{
+    d->m_savePanel = std::move(panel);
+}
+
+bool AppState::canShowSavePanel() const
+{
+    return d->m_savePanel && !d->m_panelOpen;
+}
+
+std::optional<QString> AppState::showSavePanel(const SavePanelRequest &request)
+{
+    QPointer<AppState> alive(this);
+    d->m_panelOpen = true;
+    const std::optional<QString> chosen = d->m_savePanel(request);
+    if (!alive)
+        return std::nullopt;
+    d->m_panelOpen = false;
+    return chosen;
 }
 
 void AppState::readViewSettings()
@@ -160,95 +178,60 @@ void AppState::setAppearanceMode(AppearanceMode mode)
 
 void AppState::setShowLineNumbers(bool show)
 {
-    assign(m_showLineNumbers, show, &AppState::showLineNumbersChanged);
+    notifyingAssign(*this, m_showLineNumbers, show, &AppState::showLineNumbersChanged);
     PersistedKeys::write(PersistedKey::showLineNumbers, show);
 }
 
 void AppState::setShowMinimap(bool show)
 {
-    assign(m_showMinimap, show, &AppState::showMinimapChanged);
+    notifyingAssign(*this, m_showMinimap, show, &AppState::showMinimapChanged);
     PersistedKeys::write(PersistedKey::showMinimap, show);
 }
 
 void AppState::setMinimapSamples(const QList<float> &samples)
 {
-    assign(m_minimapSamples, samples, &AppState::minimapSamplesChanged);
+    notifyingAssign(*this, m_minimapSamples, samples, &AppState::minimapSamplesChanged);
 }
 
 void AppState::setViewportStart(double start)
 {
-    assign(m_viewportStart, start, &AppState::viewportStartChanged);
+    notifyingAssign(*this, m_viewportStart, start, &AppState::viewportStartChanged);
 }
 
 void AppState::setViewportFraction(double fraction)
 {
-    assign(m_viewportFraction, fraction, &AppState::viewportFractionChanged);
+    notifyingAssign(*this, m_viewportFraction, fraction, &AppState::viewportFractionChanged);
 }
 
 void AppState::setGoToLineVisible(bool visible)
 {
-    assign(m_goToLineVisible, visible, &AppState::goToLineVisibleChanged);
+    notifyingAssign(*this, m_goToLineVisible, visible, &AppState::goToLineVisibleChanged);
 }
 
 void AppState::setSyntaxLanguage(Language language)
 {
-    assign(m_syntaxLanguage, language, &AppState::syntaxLanguageChanged);
+    notifyingAssign(*this, m_syntaxLanguage, language, &AppState::syntaxLanguageChanged);
 }
 
 void AppState::setShowInvisibles(bool show)
 {
-    assign(m_showInvisibles, show, &AppState::showInvisiblesChanged);
+    notifyingAssign(*this, m_showInvisibles, show, &AppState::showInvisiblesChanged);
 }
 
 void AppState::setCursorLine(qint64 line)
 {
-    assign(m_cursorLine, line, &AppState::cursorLineChanged);
+    notifyingAssign(*this, m_cursorLine, line, &AppState::cursorLineChanged);
 }
 
 void AppState::setCursorColumn(qint64 column)
 {
-    assign(m_cursorColumn, column, &AppState::cursorColumnChanged);
+    notifyingAssign(*this, m_cursorColumn, column, &AppState::cursorColumnChanged);
 }
 
-void AppState::setCurrentText(const QString &text)
+void AppState::caretToStart()
 {
-    d->m_textHeldByEditor = false;
-    assign(m_currentText, text, &AppState::currentTextChanged);
-}
-
-QString AppState::currentText() const
-{
-    return d->m_textHeldByEditor ? liveText() : m_currentText;
-}
-
-void AppState::setTextHeldByEditor(bool held)
-{
-    if (held == d->m_textHeldByEditor)
-        return;
-    if (!held)
-        m_currentText = liveText();
-    // The copy goes at the end of the load that published it.
-    d->m_textHeldByEditor = held;
-}
-
-void AppState::setEncodingName(const QString &name)
-{
-    assign(m_encodingName, name, &AppState::encodingNameChanged);
-}
-
-void AppState::assignLineEndings(const QString &endings)
-{
-    assign(m_lineEndings, endings, &AppState::lineEndingsChanged);
-}
-
-void AppState::setReadOnly(ReadOnlyReason reason)
-{
-    assign(m_readOnlyReason, reason, &AppState::isReadOnlyChanged);
-}
-
-void AppState::setDirty(bool dirty)
-{
-    assign(m_isDirty, dirty, &AppState::isDirtyChanged);
+    setCursorLine(1);
+    setCursorColumn(1);
 }
 
 void AppState::setStats(const TextStats &stats)
@@ -257,25 +240,19 @@ void AppState::setStats(const TextStats &stats)
     Q_EMIT statsChanged();
 }
 
-void AppState::setLoading(bool loading)
-{
-    assign(m_isLoading, loading, &AppState::isLoadingChanged);
-}
-
 void AppState::setNotice(const std::optional<QString> &notice)
 {
-    assign(m_notice, notice, &AppState::noticeChanged);
-}
-
-void AppState::incrementLoadGeneration()
-{
-    ++m_loadGeneration;
-    Q_EMIT loadGenerationChanged();
+    notifyingAssign(*this, m_notice, notice, &AppState::noticeChanged);
 }
 
 EditorTab *AppState::activeTab() const
 {
-    const qsizetype position = m_activeTabID ? positionOf(*m_activeTabID) : -1;
+    return m_activeTabID ? tabWithID(*m_activeTabID) : nullptr;
+}
+
+EditorTab *AppState::tabWithID(const QUuid &tabID) const
+{
+    const qsizetype position = positionOf(tabID);
     return position < 0 ? nullptr : m_tabs.at(position);
 }
 
@@ -293,13 +270,6 @@ QList<EditorTab *> AppState::fileTabs() const
             result.append(tab);
     }
     return result;
-}
-
-QString AppState::liveText() const
-{
-    if (const EditorTextView *view = m_findModel->textView())
-        return view->string();
-    return m_currentText;
 }
 
 void AppState::applyAppearance()
@@ -324,10 +294,10 @@ void AppState::scheduleStats(bool immediate)
 {
     cancelStats();
     // The one immediate pass follows a load: the view has just taken the
-    // text the state holds, and copying it back out would be a third copy.
+    // text the document holds, and copying it back out would be a third copy.
     if (immediate) {
         d->m_lineStatistics.invalidate();
-        startFullStatsPass(m_currentText);
+        startFullStatsPass(m_document->heldText());
     } else {
         d->m_statsDelay.start(d->m_thresholds.statsDelay);
     }
@@ -338,6 +308,12 @@ void AppState::cancelStats()
     d->m_statsDelay.stop();
     d->m_statsTask.cancel();
     d->m_statsWatcher.reset();
+}
+
+void AppState::clearStats()
+{
+    cancelStats();
+    setStats(TextStats());
 }
 
 void AppState::startStatsPass()
@@ -353,7 +329,7 @@ void AppState::startStatsPass()
         return;
     }
     lines.invalidate();
-    startFullStatsPass(liveText());
+    startFullStatsPass(m_document->liveText());
 }
 
 void AppState::startFullStatsPass(const QString &text)
@@ -386,6 +362,16 @@ void AppState::publishStats(const TextStatistics::Result &result)
     setMinimapSamples(result.minimapSamples);
 }
 
+void AppState::editorTextDidChange()
+{
+    if (!std::exchange(d->m_editReported, false))
+        d->m_lineStatistics.invalidate();
+    m_document->markEdited();
+    scheduleStats(false);
+    if (m_findModel->isVisible())
+        m_findModel->scheduleRecompute(m_findModel->limits().editDelay);
+}
+
 void AppState::editorTextEdited(TextRange edited, qsizetype delta)
 {
     d->m_editReported = true;
@@ -399,6 +385,14 @@ void AppState::editorTextEdited(TextRange edited, qsizetype delta)
         return;
     }
     lines.apply(edited.location, edited.length - delta, view->substring(edited));
+}
+
+void AppState::terminate()
+{
+    if (!m_document->flushCore(false))
+        m_document->keepUnsavedTextAtTheEnd();
+    renameActiveNoteIfNeeded();
+    persistSession();
 }
 
 // Notices

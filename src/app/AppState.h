@@ -3,6 +3,7 @@
 #include "AppearanceMode.h"
 #include "EditorSettings.h"
 #include "FindModel.h"
+#include "OpenDocument.h"
 #include "PaletteModel.h"
 #include "SessionData.h"
 #include "TextStatistics.h"
@@ -11,7 +12,6 @@
 #include "store/Language.h"
 #include "store/Note.h"
 #include "store/NoteStore.h"
-#include "store/TextFileReader.h"
 
 #include <QList>
 #include <QObject>
@@ -26,20 +26,14 @@
 #include <optional>
 
 class AppStatePrivate;
-struct FileIdentity;
-namespace DocumentReader {
-struct Loaded;
-}
 
-// The one application state: the notes store, the tool models, the open tabs
-// and the active document. Bound to the main thread. Its observable
-// properties notify only when a new value differs from the stored one,
-// except `tabs` and `stats`, which notify on every assignment.
-//
-// While a document is open its live text lives in the editor's text view,
-// reached only through the find model's weak reference; without a view the
-// state's own `currentText` is the live text.
-class AppState : public QObject
+// The one application state: the notes store, the tool models, the open
+// tabs with their session and the notes folder, the view toggles, notices
+// and statistics. The active tab's document lives in `document()`; the
+// state's getters of its fields read it. Bound to the main thread. Its
+// observable properties notify only when a new value differs from the
+// stored one, except `tabs` and `stats`, which notify on every assignment.
+class AppState : public QObject, private OpenDocument::Owner
 {
     Q_OBJECT
     Q_PROPERTY(AppearanceMode appearanceMode READ appearanceMode WRITE setAppearanceMode NOTIFY appearanceModeChanged)
@@ -52,38 +46,26 @@ class AppState : public QObject
     Q_PROPERTY(Language syntaxLanguage READ syntaxLanguage WRITE setSyntaxLanguage NOTIFY syntaxLanguageChanged)
     Q_PROPERTY(QList<EditorTab *> tabs READ tabs NOTIFY tabsChanged)
     Q_PROPERTY(std::optional<QUuid> activeTabID READ activeTabID NOTIFY activeTabIDChanged)
-    Q_PROPERTY(QString currentText READ currentText NOTIFY currentTextChanged)
-    Q_PROPERTY(QString encodingName READ encodingName NOTIFY encodingNameChanged)
-    Q_PROPERTY(QString lineEndings READ lineEndings NOTIFY lineEndingsChanged)
-    Q_PROPERTY(bool isReadOnly READ isReadOnly NOTIFY isReadOnlyChanged)
-    Q_PROPERTY(bool isDirty READ isDirty NOTIFY isDirtyChanged)
     Q_PROPERTY(bool showInvisibles READ showInvisibles WRITE setShowInvisibles NOTIFY showInvisiblesChanged)
     Q_PROPERTY(TextStats stats READ stats NOTIFY statsChanged)
     Q_PROPERTY(qint64 cursorLine READ cursorLine WRITE setCursorLine NOTIFY cursorLineChanged)
     Q_PROPERTY(qint64 cursorColumn READ cursorColumn WRITE setCursorColumn NOTIFY cursorColumnChanged)
-    Q_PROPERTY(qint64 loadGeneration READ loadGeneration NOTIFY loadGenerationChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(std::optional<QString> notice READ notice NOTIFY noticeChanged)
 
 public:
     using TextStats = ::TextStats;
     using AppearanceMode = ::AppearanceMode;
 
-    // The sizes and delays that switch behaviour; tests construct smaller ones.
-    struct Thresholds
+    // The sizes and delays that switch behaviour, the document's among
+    // them; tests construct smaller ones.
+    struct Thresholds : OpenDocument::Thresholds
     {
-        qint64 backgroundBytes = 524'288;     // loads and autosave writes of this size or more leave the main thread
-        qint64 readOnlyBytes = 20'971'520;    // a larger document is read-only
-        qint64 openBytes = 67'108'864;        // a larger file is not opened: showing it would freeze the window
-        std::chrono::milliseconds autosaveDelay {800};
         std::chrono::milliseconds statsDelay {300};
         // After edits, the lines they touched are counted again on the main
         // thread up to this many units; more, and the whole text is counted
         // on a worker.
         qsizetype statsRecountUnits = 262'144;
         std::chrono::milliseconds noticeLifetime {8000};
-        std::chrono::milliseconds fileCheckDelay {400};
-        std::chrono::milliseconds ownWriteWindow {1500};
         NoteStore::Delays store;
         FindModel::Limits find;
     };
@@ -101,14 +83,7 @@ public:
     // A panel runs a nested event loop: timers and watchers fire meanwhile.
     using OpenPanel = std::function<QStringList(const OpenPanelRequest &)>;
 
-    // What the Save As dialog starts with: the folder it shows, the proposed
-    // file name, and the extension whose format it preselects.
-    struct SavePanelRequest
-    {
-        QString directory;
-        QString fileName;
-        QString selectedExt;
-    };
+    using SavePanelRequest = OpenDocument::SavePanelRequest;
     // The chosen absolute path; none when cancelled. Like the open panel it
     // runs a nested event loop.
     using SavePanel = std::function<std::optional<QString>(const SavePanelRequest &)>;
@@ -117,13 +92,7 @@ public:
     explicit AppState(const Thresholds &thresholds, QObject *parent = nullptr);
     ~AppState() override;
 
-    // Why the active document is read-only.
-    enum class ReadOnlyReason {
-        none,
-        large,          // above the read-only size
-        unreadable,     // its file is there but could not be read
-        tooLargeToOpen, // above the size that is opened at all: nothing was read
-    };
+    using ReadOnlyReason = OpenDocument::ReadOnlyReason;
 
     // The state of the process: the latest one made, while it lives.
     static AppState *shared();
@@ -132,6 +101,8 @@ public:
     FindModel &findModel() { return *m_findModel; }
     PaletteModel &palette() { return *m_palette; }
     EditorSettings &settings() { return *m_settings; }
+    OpenDocument &document() { return *m_document; }
+    const OpenDocument &document() const { return *m_document; }
 
     void setOpenPanel(OpenPanel panel);
     void setSavePanel(SavePanel panel);
@@ -143,25 +114,26 @@ public:
     double viewportStart() const { return m_viewportStart; }
     double viewportFraction() const { return m_viewportFraction; }
     bool goToLineVisible() const { return m_goToLineVisible; }
-    Language syntaxLanguage() const { return m_syntaxLanguage; }
-    QList<EditorTab *> tabs() const { return m_tabs; }
-    std::optional<QUuid> activeTabID() const { return m_activeTabID; }
-    // The text last loaded or written. Once the editor has said that its
-    // document holds a loaded text, the state keeps no copy beside it (for a
-    // large file as much memory again) and reads it from the editor.
-    QString currentText() const;
-    QString encodingName() const { return m_encodingName; }
-    QString lineEndings() const { return m_lineEndings; }
-    bool isReadOnly() const { return m_readOnlyReason != ReadOnlyReason::none; }
-    ReadOnlyReason readOnlyReason() const { return m_readOnlyReason; }
-    bool isDirty() const { return m_isDirty; }
+    Language syntaxLanguage() const override { return m_syntaxLanguage; }
+    QList<EditorTab *> tabs() const override { return m_tabs; }
+    std::optional<QUuid> activeTabID() const override { return m_activeTabID; }
     bool showInvisibles() const { return m_showInvisibles; }
     TextStats stats() const { return m_stats; }
     qint64 cursorLine() const { return m_cursorLine; }
     qint64 cursorColumn() const { return m_cursorColumn; }
-    qint64 loadGeneration() const { return m_loadGeneration; }
-    bool isLoading() const { return m_isLoading; }
     std::optional<QString> notice() const { return m_notice; }
+
+    // The active document's fields, under the names the state's callers
+    // know; `document()` holds them.
+    QString currentText() const { return m_document->currentText(); }
+    QString encodingName() const { return m_document->encodingName(); }
+    QString lineEndings() const { return m_document->lineEndings(); }
+    bool isReadOnly() const { return m_document->isReadOnly(); }
+    ReadOnlyReason readOnlyReason() const { return m_document->readOnlyReason(); }
+    bool isDirty() const { return m_document->isDirty(); }
+    qint64 loadGeneration() const { return m_document->loadGeneration(); }
+    bool isLoading() const { return m_document->isLoading(); }
+    QString liveText() const { return m_document->liveText(); }
 
     // Each persisted toggle writes its key on every assignment.
     void setAppearanceMode(AppearanceMode mode);
@@ -171,34 +143,28 @@ public:
     void setViewportStart(double start);
     void setViewportFraction(double fraction);
     void setGoToLineVisible(bool visible);
-    void setSyntaxLanguage(Language language);
+    void setSyntaxLanguage(Language language) override;
     void setShowInvisibles(bool show);
     void setCursorLine(qint64 line);
     void setCursorColumn(qint64 column);
 
     // The first tab with the active id; none when there is no such tab.
-    EditorTab *activeTab() const;
+    EditorTab *activeTab() const override;
     // The active tab's note; none for a file tab or no tab.
     std::optional<QUuid> selectedNoteID() const;
     // The file tabs, in tab order.
     QList<EditorTab *> fileTabs() const;
-    // The text view's current text when one is attached, else `currentText`.
-    QString liveText() const;
-    // Said by the editor once its document holds the text of the new load
-    // generation, and with false before it goes, so that the state takes
-    // its copy back.
-    void setTextHeldByEditor(bool held);
     // Applies `appearanceMode` to the application's palette.
     void applyAppearance();
 
-    // Tabs and session.
+    // Tabs, the session and the notes folder.
     void openNote(const QUuid &noteID);
     void openFile(const QString &url);
     void openFilePanel();
     void newTab();
     void activateTab(const QUuid &tabID);
     void cycleTab(int step);
-    void closeTab(const QUuid &tabID);
+    void closeTab(const QUuid &tabID) override;
     // The note's file goes to the Trash and its tab closes; when the Trash
     // refuses, the tab and its text stay and a notice names the note.
     void deleteNote(const Note &note);
@@ -213,16 +179,16 @@ public:
     void resetNotesFolder();
     void renameActiveNoteIfNeeded();
     void reopenAfterFolderChange();
-    void persistSession();
+    void persistSession() override;
 
-    // Save As: writes the active document where the user chooses, and the
-    // tab follows the new file from then on.
-    void saveAsPanel();
+    // The active document's work, done by `document()`.
+    void saveAsPanel() { m_document->saveAsPanel(); }
+    void loadCurrent() { m_document->loadCurrent(); }
+    bool flushCore(bool background) { return m_document->flushCore(background); }
+    void setLineEndings(const QString &value) { m_document->setLineEndings(value); }
 
-    // Loading.
-    void loadCurrent();
-
-    // Writing.
+    // The editor changed the text: the document is dirty, and the
+    // statistics and the find matches follow.
     void editorTextDidChange();
     // What an edit of the editor changed, just before its
     // editorTextDidChange(): `edited` is the changed range in the new text,
@@ -230,15 +196,6 @@ public:
     // the lines it touched; an edit reported only by editorTextDidChange()
     // has the whole text counted again.
     void editorTextEdited(TextRange edited, qsizetype delta);
-    // Writes the active document when it is dirty; `background` lets a large
-    // text go to the chain of background writes. A synchronous flush first
-    // lets the document's background writes land. False only when a write
-    // failed and the user's text is on screen alone; the first such failure
-    // of a document is told in a notice, until a write of it succeeds.
-    bool flushCore(bool background);
-    // "LF" or "CRLF"; the document is written with them by the next flush.
-    // Nothing happens while the document loads or is read-only.
-    void setLineEndings(const QString &value);
     // What the application does when it ends, which it cannot refuse: writes
     // the active document, renames its note after its title and stores the
     // session. A text that cannot be written where it belongs is kept as a
@@ -246,8 +203,8 @@ public:
     void terminate();
 
     // Statistics, notices and editor services.
-    void scheduleStats(bool immediate);
-    void showNotice(const QString &text);
+    void scheduleStats(bool immediate) override;
+    void showNotice(const QString &text) override;
     void clearNotice();
     void scrollTo(double fraction);
     void goToLine(qint64 line);
@@ -264,85 +221,42 @@ Q_SIGNALS:
     void syntaxLanguageChanged();
     void tabsChanged();
     void activeTabIDChanged();
-    void currentTextChanged();
-    void encodingNameChanged();
-    void lineEndingsChanged();
-    void isReadOnlyChanged();
-    void isDirtyChanged();
     void showInvisiblesChanged();
     void statsChanged();
     void cursorLineChanged();
     void cursorColumnChanged();
-    void loadGenerationChanged();
-    void isLoadingChanged();
     void noticeChanged();
 
 private:
-    template<typename T>
-    void assign(T &field, const T &value, void (AppState::*changed)());
-
     void readViewSettings();
     void restoreSession();
     void ensureTab();
     EditorTab *makeTab(const TabSource &source, const QString &title);
     void setTabs(const QList<EditorTab *> &tabs);
     void appendTab(EditorTab *tab);
-    void removeTabAt(qsizetype position);
+    EditorTab *tabWithID(const QUuid &tabID) const override;
+    void removeTabAt(qsizetype position) override;
     void activateAfterRemoval(qsizetype position, bool removedWasActive);
     qsizetype positionOf(const QUuid &tabID) const;
     qsizetype positionOf(const TabSource &source) const;
     void setActiveTabID(const std::optional<QUuid> &id);
     bool isEmptyNote(bool wasActive, const Note &note) const;
-    bool flushBeforeLeaving();
     bool flushBeforeFolderChange(const QString &folder);
-    void adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written);
-
-    void apply(const TextFileReader::Result &result);
-    void applyLoaded(const DocumentReader::Loaded &loaded, const QString &path);
-    void startBackgroundLoad(const QString &path);
-    bool isTooLargeToOpen(qint64 size) const;
-    // Says so in a notice and the log; the caller reads nothing.
-    void refuseTooLargeToOpen(const QString &path);
-    void watchActiveFile(const QString &path);
-    void scheduleExternalFileCheck();
-    void externalFileCheck();
     void handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed);
-    void closeRemovedActiveNote(const QUuid &noteID);
-    void reloadChangedActiveNote(const QUuid &noteID);
 
-    void scheduleSave();
-    void tellFailedWrite(const TabSource &source, const QString &failure);
-    void enqueueWrite(const QString &text, const QString &path, bool crlf);
-    void backgroundWriteFinished(const QUuid &tabID, const TabSource &source, qint64 generation, const QString &text,
-                                 bool crlf, const std::optional<QString> &failure, const QDateTime &completedAt,
-                                 const FileIdentity &written);
-    bool takeOutsideChange(EditorTab &tab, bool background);
-    void acknowledgeOutsideVersion(const QString &path);
-    bool setAsideUnsavedText(const Note &note);
-    bool keepTextOfRemovedNote(EditorTab &tab, const QString &text);
-    void keepUnsavedTextAtTheEnd();
-    void tellTextKeptAtTheEnd();
-    void recordWrite(const QUuid &tabID, const TabSource &source, bool stillShown, const QString &text, bool crlf,
-                     const QDateTime &writtenAt);
-    std::optional<QString> documentPath(const EditorTab &tab) const;
-    void rememberActiveNote();
-    void sniffIfPlain(const QString &text);
+    void sniffIfPlain(const QString &text) override;
+    void caretToStart() override;
+    bool canShowSavePanel() const override;
+    std::optional<QString> showSavePanel(const SavePanelRequest &request) override;
 
     void startStatsPass();
     void startFullStatsPass(const QString &text);
     void cancelStats();
+    void clearStats() override;
     void publishStats(const TextStatistics::Result &result);
 
-    void setCurrentText(const QString &text);
-    void setEncodingName(const QString &name);
-    void assignLineEndings(const QString &endings);
-    // Notifies `isReadOnlyChanged` when the reason changes.
-    void setReadOnly(ReadOnlyReason reason);
-    void setDirty(bool dirty);
     void setStats(const TextStats &stats);
-    void setLoading(bool loading);
     void setNotice(const std::optional<QString> &notice);
-    void incrementLoadGeneration();
 
     std::unique_ptr<NoteStore> m_store;
     std::unique_ptr<FindModel> m_findModel;
@@ -360,29 +274,15 @@ private:
     Language m_syntaxLanguage = Language::plain;
     QList<EditorTab *> m_tabs;
     std::optional<QUuid> m_activeTabID;
-    QString m_currentText;
-    QString m_encodingName = QStringLiteral("UTF-8");
-    QString m_lineEndings = QStringLiteral("LF");
-    ReadOnlyReason m_readOnlyReason = ReadOnlyReason::none;
-    bool m_isDirty = false;
     bool m_showInvisibles = false;
     TextStats m_stats;
     qint64 m_cursorLine = 1;
     qint64 m_cursorColumn = 1;
-    qint64 m_loadGeneration = 0;
-    bool m_isLoading = false;
     std::optional<QString> m_notice;
 
-    // The timers, background work, watchers and guards behind the state;
-    // declared last, so they go before the models they act on.
+    // The active document, and the timers, background work, watchers and
+    // guards behind the state; declared last, so they go before the models
+    // they act on.
+    std::unique_ptr<OpenDocument> m_document;
     std::unique_ptr<AppStatePrivate> d;
 };
-
-template<typename T>
-void AppState::assign(T &field, const T &value, void (AppState::*changed)())
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(this->*changed)();
-}

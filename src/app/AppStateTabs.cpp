@@ -72,18 +72,18 @@ qsizetype AppState::positionOf(const TabSource &source) const
 
 void AppState::setActiveTabID(const std::optional<QUuid> &id)
 {
-    assign(m_activeTabID, id, &AppState::activeTabIDChanged);
+    notifyingAssign(*this, m_activeTabID, id, &AppState::activeTabIDChanged);
 }
 
 void AppState::activateTab(const QUuid &tabID)
 {
     if (m_activeTabID == tabID || positionOf(tabID) < 0)
         return;
-    if (!flushBeforeLeaving())
+    if (!m_document->flushBeforeLeaving())
         return;
     renameActiveNoteIfNeeded();
     setActiveTabID(tabID);
-    loadCurrent();
+    m_document->loadCurrent();
     persistSession();
 }
 
@@ -115,8 +115,8 @@ void AppState::openFile(const QString &url)
         showNotice(tr("Не удалось открыть «%1»: это не обычный файл").arg(QFileInfo(path).fileName()));
         return;
     }
-    if (isTooLargeToOpen(DocumentReader::sizeOf(path).value_or(0))) {
-        refuseTooLargeToOpen(path);
+    if (m_document->isTooLargeToOpen(DocumentReader::sizeOf(path).value_or(0))) {
+        m_document->refuseTooLargeToOpen(path);
         return;
     }
     StaleTemporaries::removeIn(QFileInfo(path).absolutePath());
@@ -165,7 +165,7 @@ bool AppState::isEmptyNote(bool wasActive, const Note &note) const
 {
     // While a background load runs, or after a read that failed, the view is
     // empty whatever the note holds: only the size on record tells.
-    if (wasActive && !m_isLoading && !d->m_documentUnread)
+    if (wasActive && !m_document->isLoading() && !m_document->isUnread())
         return UnicodeText::trimmedWhitespaceAndNewlines(liveText()).isEmpty();
     return note.byteSize == 0;
 }
@@ -177,7 +177,7 @@ void AppState::closeTab(const QUuid &tabID)
         return;
     const bool wasActive = m_activeTabID == tabID;
     if (wasActive) {
-        if (!flushBeforeLeaving())
+        if (!m_document->flushBeforeLeaving())
             return;
         renameActiveNoteIfNeeded();
     }
@@ -200,7 +200,7 @@ void AppState::activateAfterRemoval(qsizetype position, bool removedWasActive)
     if (!removedWasActive)
         return;
     setActiveTabID(m_tabs.at(std::min(position, m_tabs.size() - 1))->id());
-    loadCurrent();
+    m_document->loadCurrent();
 }
 
 void AppState::deleteNote(const Note &given)
@@ -219,12 +219,32 @@ void AppState::deleteNote(const Note &given)
         return;
     }
     const bool wasActive = m_activeTabID == m_tabs.at(position)->id();
-    if (wasActive) {
-        setDirty(false);
-        d->m_saveTask.stop();
-    }
+    if (wasActive)
+        m_document->dropUnsavedEdits();
     removeTabAt(position);
     activateAfterRemoval(position, wasActive);
+    persistSession();
+}
+
+void AppState::handleExternalChanges(const QList<QUuid> &changed, const QList<QUuid> &removed)
+{
+    // The old folder's notes vanish from the store when the state itself
+    // changes the folder; that is no outside change.
+    if (d->m_changingFolder)
+        return;
+    if (const auto noteID = selectedNoteID()) {
+        if (removed.contains(*noteID))
+            m_document->closeRemovedActiveNote(*noteID);
+        else if (changed.contains(*noteID))
+            m_document->reloadChangedActiveNote(*noteID);
+    }
+    QList<EditorTab *> kept;
+    for (EditorTab *tab : std::as_const(m_tabs)) {
+        const auto noteID = tab->source().noteID();
+        if (!noteID || !removed.contains(*noteID) || m_activeTabID == tab->id())
+            kept.append(tab);
+    }
+    setTabs(kept);
     persistSession();
 }
 
@@ -234,7 +254,7 @@ void AppState::ensureTab()
     EditorTab *tab = makeTab(TabSource::note(note.id), note.title);
     setTabs({tab});
     setActiveTabID(tab->id());
-    loadCurrent();
+    m_document->loadCurrent();
 }
 
 void AppState::renameActiveNoteIfNeeded()
@@ -244,13 +264,36 @@ void AppState::renameActiveNoteIfNeeded()
         return;
     const auto noteID = active->source().noteID();
     // A note that could not be read has no known title to follow.
-    if (!noteID || d->m_documentUnread)
+    if (!noteID || m_document->isUnread())
         return;
     m_store->renameIfNeeded(*noteID);
     if (EditorTab *tab = activeTab()) {
         if (const auto note = m_store->note(*noteID))
             tab->setTitle(note->title);
     }
+}
+
+bool AppState::flushBeforeFolderChange(const QString &folder)
+{
+    const std::optional<QUuid> active = selectedNoteID();
+    const std::optional<Note> note = active ? m_store->note(*active) : std::nullopt;
+    if (!note || note->folder != folder)
+        return true;
+    return m_document->flushBeforeLeaving();
+}
+
+void AppState::renameFolder(const QString &current, const QString &name)
+{
+    if (flushBeforeFolderChange(current))
+        m_store->renameFolder(current, name);
+}
+
+void AppState::deleteFolder(const QString &name)
+{
+    if (!flushBeforeFolderChange(name))
+        return;
+    if (const std::optional<QString> failure = m_store->deleteFolder(name))
+        showNotice(tr("Не удалось удалить папку «%1»: %2").arg(name, *failure));
 }
 
 void AppState::changeNotesFolder()
@@ -269,7 +312,7 @@ void AppState::changeNotesFolder()
     if (chosen.isEmpty() || m_store->folderURL() != folderBefore)
         return;
     const QString folder = chosen.first();
-    if (!flushBeforeLeaving())
+    if (!m_document->flushBeforeLeaving())
         return;
     renameActiveNoteIfNeeded();
     persistSession();
@@ -286,7 +329,7 @@ void AppState::changeNotesFolder()
 
 void AppState::resetNotesFolder()
 {
-    if (!flushBeforeLeaving())
+    if (!m_document->flushBeforeLeaving())
         return;
     renameActiveNoteIfNeeded();
     persistSession();
@@ -310,13 +353,13 @@ void AppState::reopenAfterFolderChange()
         remaining.prepend(tab);
         setTabs(remaining);
         setActiveTabID(tab->id());
-        loadCurrent();
+        m_document->loadCurrent();
     } else if (remaining.isEmpty()) {
         ensureTab();
     } else {
         setTabs(remaining);
         setActiveTabID(remaining.first()->id());
-        loadCurrent();
+        m_document->loadCurrent();
     }
     persistSession();
 }

@@ -218,7 +218,7 @@ QList<PaletteModel::Item> PaletteModel::buildItems(AppState &app)
     add(tr("Открыть файл…"), command, "folder", shortcut(Shortcuts::Command::openFile),
         [state] { state->openFilePanel(); });
     add(tr("Сохранить как…"), command, "square.and.arrow.down", shortcut(Shortcuts::Command::saveAs),
-        [state] { state->saveAsPanel(); });
+        [state] { state->document().saveAsPanel(); });
     add(tr("Quick Note"), command, "bolt", HotKeyManager::combo(app.settings().quickNoteHotKeyID()).display,
         [] { QuickNote::toggle(); });
     add(tr("Найти"), command, "magnifyingglass", shortcut(Shortcuts::Command::find),

@@ -15,6 +15,7 @@
 EditorView::EditorView(AppState &state, QWidget *parent)
     : QWidget(parent)
     , m_app(&state)
+    , m_document(&state.document())
     , m_textView(new PlainTextView(this))
 {
     auto *layout = new QVBoxLayout(this);
@@ -25,8 +26,8 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_replacingText = true;
-    m_textView->setDocumentText(state.currentText());
-    m_lastGeneration = state.loadGeneration();
+    m_textView->setDocumentText(m_document->currentText());
+    m_lastGeneration = m_document->loadGeneration();
 
     m_ruler = new LineNumberRulerView(m_textView);
     refreshLineNumbers();
@@ -60,12 +61,12 @@ EditorView::EditorView(AppState &state, QWidget *parent)
             weakFind->hide();
     };
 
-    connect(&state, &AppState::isReadOnlyChanged, this, &EditorView::refreshEditability);
-    connect(&state, &AppState::isLoadingChanged, this, &EditorView::refreshEditability);
+    connect(m_document, &OpenDocument::isReadOnlyChanged, this, &EditorView::refreshEditability);
+    connect(m_document, &OpenDocument::isLoadingChanged, this, &EditorView::refreshEditability);
     connect(&state, &AppState::showInvisiblesChanged, this, &EditorView::refreshInvisibles);
     connect(&state, &AppState::showLineNumbersChanged, this, &EditorView::refreshLineNumbers);
     connect(&state, &AppState::syntaxLanguageChanged, this, &EditorView::refreshLanguage);
-    connect(&state, &AppState::loadGenerationChanged, this, &EditorView::refreshText);
+    connect(m_document, &OpenDocument::loadGenerationChanged, this, &EditorView::refreshText);
     connect(&state.settings(), &EditorSettings::fontNameChanged, this, &EditorView::refreshFont);
     connect(&state.settings(), &EditorSettings::fontSizeChanged, this, &EditorView::refreshFont);
     refreshInvisibles();
@@ -78,19 +79,19 @@ EditorView::EditorView(AppState &state, QWidget *parent)
 
 EditorView::~EditorView()
 {
-    // The state reads the live text through the view: the last edits must
-    // reach it before the view goes.
+    // The document reads the live text through the view: the last edits
+    // must reach it before the view goes.
     if (m_app && m_app->findModel().textView() == m_textView) {
-        m_app->flushCore(false);
-        m_app->setTextHeldByEditor(false);
+        m_document->flushCore(false);
+        m_document->setTextHeldByEditor(false);
         m_app->findModel().setTextView(nullptr);
     }
 }
 
 void EditorView::refreshEditability()
 {
-    if (m_app)
-        m_textView->setReadOnly(m_app->isReadOnly() || m_app->isLoading() || m_textView->isLoadingText());
+    if (m_document)
+        m_textView->setReadOnly(m_document->isReadOnly() || m_document->isLoading() || m_textView->isLoadingText());
 }
 
 void EditorView::refreshInvisibles()
@@ -127,12 +128,12 @@ void EditorView::refreshFont()
 
 void EditorView::refreshText()
 {
-    if (!m_app || m_app->loadGeneration() == m_lastGeneration)
+    if (!m_document || m_document->loadGeneration() == m_lastGeneration)
         return;
-    m_lastGeneration = m_app->loadGeneration();
+    m_lastGeneration = m_document->loadGeneration();
     m_replacingText = true;
-    m_textView->setDocumentText(m_app->currentText());
-    m_app->setTextHeldByEditor(true);
+    m_textView->setDocumentText(m_document->currentText());
+    m_document->setTextHeldByEditor(true);
     if (m_textView->isLoadingText())
         refreshEditability();
 }

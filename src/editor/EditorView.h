@@ -6,16 +6,18 @@
 
 class AppState;
 class LineNumberRulerView;
+class OpenDocument;
 class PlainTextView;
 class SyntaxHighlighter;
 
 // The editor the main window embeds: the text view with its line-number
 // gutter, invisible characters and syntax colouring, kept in step with the
-// application state and reporting back every edit, caret move and scroll.
+// open document and the application state, and reporting back every edit,
+// caret move and scroll.
 //
-// While a document is open its live text exists only here: the state's
+// While a document is open its live text exists only here: the document's
 // current text enters the view when it is made and again at each new load
-// generation, and the state reads the text back through the find model's
+// generation, and the document reads the text back through the find model's
 // reference to the view, which this view sets.
 class EditorView : public QWidget
 {
@@ -26,7 +28,7 @@ public:
     static constexpr qsizetype caretLineLimit = 500'000;
 
     explicit EditorView(AppState &state, QWidget *parent = nullptr);
-    // Hands the last edits to the state while it can still read them here.
+    // Hands the last edits to the document while it can still read them here.
     ~EditorView() override;
 
     PlainTextView *textView() const { return m_textView; }
@@ -56,6 +58,7 @@ private:
     void reportSelection();
 
     QPointer<AppState> m_app;
+    QPointer<OpenDocument> m_document;
     PlainTextView *m_textView = nullptr;
     LineNumberRulerView *m_ruler = nullptr;
     SyntaxHighlighter *m_highlighter = nullptr;

@@ -66,7 +66,7 @@ void AppDelegate::openURLs(const QStringList &paths)
 void AppDelegate::applicationWillResignActive()
 {
     if (AppState *state = AppState::shared())
-        state->flushCore(false);
+        state->document().flushCore(false);
 }
 
 void AppDelegate::applicationWillTerminate()

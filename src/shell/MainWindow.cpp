@@ -67,7 +67,7 @@ void MainWindow::bringToFront()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The editor's views go with the window: its live text is written now.
-    m_state.flushCore(false);
+    m_state.document().flushCore(false);
     event->accept();
 }
 

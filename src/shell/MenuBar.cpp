@@ -24,16 +24,16 @@ struct MenuItem
     QString title; // empty for a divider
     std::optional<Command> shortcut;
     std::function<void()> run;
-    // For a check item: whether it carries its mark, and the state's signal
-    // that may change that.
+    // For a check item: whether it carries its mark, and what connects a
+    // refresh of the mark to the model's signal that may change it.
     std::function<bool()> checked;
-    void (AppState::*checkedChanged)() = nullptr;
+    std::function<void(QAction *, std::function<void()>)> watchChecked;
     QList<MenuItem> items; // a submenu's rows
 };
 
 MenuItem command(const QString &title, std::optional<Command> shortcut, std::function<void()> run)
 {
-    return {title, shortcut, std::move(run), {}, nullptr, {}};
+    return {title, shortcut, std::move(run), {}, {}, {}};
 }
 
 // The window the keyboard is in. While a menu of the bar is open, and while
@@ -52,10 +52,14 @@ bool isQuickNotePanel(const QWidget *window)
     return qobject_cast<const QuickNotePanel *>(window);
 }
 
-MenuItem check(const QString &title, std::optional<Command> shortcut, std::function<bool()> checked,
-               void (AppState::*checkedChanged)(), std::function<void()> run)
+template<typename Model>
+MenuItem check(const QString &title, std::optional<Command> shortcut, std::function<bool()> checked, Model *model,
+               void (Model::*checkedChanged)(), std::function<void()> run)
 {
-    return {title, shortcut, std::move(run), std::move(checked), checkedChanged, {}};
+    const auto watch = [model, checkedChanged](QAction *action, std::function<void()> sync) {
+        QObject::connect(model, checkedChanged, action, std::move(sync));
+    };
+    return {title, shortcut, std::move(run), std::move(checked), watch, {}};
 }
 
 MenuItem divider()
@@ -65,10 +69,10 @@ MenuItem divider()
 
 MenuItem submenu(const QString &title, QList<MenuItem> items)
 {
-    return {title, std::nullopt, {}, {}, nullptr, std::move(items)};
+    return {title, std::nullopt, {}, {}, {}, std::move(items)};
 }
 
-void addItems(QMenu *menu, const QList<MenuItem> &items, AppState &app)
+void addItems(QMenu *menu, const QList<MenuItem> &items)
 {
     for (const MenuItem &item : items) {
         if (item.title.isEmpty()) {
@@ -76,7 +80,7 @@ void addItems(QMenu *menu, const QList<MenuItem> &items, AppState &app)
             continue;
         }
         if (!item.items.isEmpty()) {
-            addItems(menu->addMenu(item.title), item.items, app);
+            addItems(menu->addMenu(item.title), item.items);
             continue;
         }
         QAction *action = menu->addAction(item.title);
@@ -90,7 +94,7 @@ void addItems(QMenu *menu, const QList<MenuItem> &items, AppState &app)
             action->setCheckable(true);
             sync = [action, checked = item.checked] { action->setChecked(checked()); };
             sync();
-            QObject::connect(&app, item.checkedChanged, action, sync);
+            item.watchChecked(action, sync);
         }
         // Choosing a check item flips its mark before the operation runs; the
         // state, not the click, decides where the mark ends up.
@@ -130,13 +134,14 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
             run();
         });
     };
-    const auto lineEndings = [state](const QString &value) {
+    OpenDocument *document = &app.document();
+    const auto lineEndings = [document](const QString &value) {
         return check(
             value == u"LF" ? tr("LF (Unix/Mac)") : tr("CRLF (Windows)"), std::nullopt,
-            [state, value] { return state->lineEndings() == value; }, &AppState::lineEndingsChanged,
-            [state, value] {
-                if (state->lineEndings() != value)
-                    state->setLineEndings(value);
+            [document, value] { return document->lineEndings() == value; }, document,
+            &OpenDocument::lineEndingsChanged, [document, value] {
+                if (document->lineEndings() != value)
+                    document->setLineEndings(value);
             });
     };
 
@@ -151,8 +156,8 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
              command(tr("Открыть папку заметок"), std::nullopt,
                      [state] { FileManager::reveal(state->store().folderURL()); }),
              divider(),
-             command(tr("Сохранить"), Command::save, [state] { state->flushCore(false); }),
-             windowCommand(tr("Сохранить как…"), Command::saveAs, [state] { state->saveAsPanel(); }),
+             command(tr("Сохранить"), Command::save, [document] { document->flushCore(false); }),
+             windowCommand(tr("Сохранить как…"), Command::saveAs, [document] { document->saveAsPanel(); }),
              command(tr("Закрыть вкладку"), Command::closeTab,
                      [state, bar] {
                          // Typed in another of the program's windows, it
@@ -207,7 +212,7 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
         {tr("Вид"),
          {
              check(
-                 tr("Показать невидимые"), Command::showInvisibles, [state] { return state->showInvisibles(); },
+                 tr("Показать невидимые"), Command::showInvisibles, [state] { return state->showInvisibles(); }, state,
                  &AppState::showInvisiblesChanged, [state] { state->setShowInvisibles(!state->showInvisibles()); }),
              divider(),
              windowCommand(tr("Следующая вкладка"), Command::nextTab, [state] { state->cycleTab(1); }),
@@ -237,5 +242,5 @@ void MenuBar::build(QMenuBar *bar, AppState &app, OpenWindow openWindow)
     };
 
     for (const auto &[title, items] : menus)
-        addItems(bar->addMenu(title), items, app);
+        addItems(bar->addMenu(title), items);
 }

@@ -98,7 +98,7 @@ public:
         : m_state(state)
     {
         state.findModel().setTextView(&m_view);
-        QObject::connect(&state, &AppState::loadGenerationChanged, &m_view,
+        QObject::connect(&state.document(), &OpenDocument::loadGenerationChanged, &m_view,
                          [this] { m_view.text = m_state.currentText(); });
         m_view.text = state.currentText();
     }

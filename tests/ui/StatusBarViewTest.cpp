@@ -177,7 +177,7 @@ TEST_F(StatusBarViewTest, LongStatisticsAreCutToOneLineEndingInAnEllipsis)
 TEST_F(StatusBarViewTest, ALoadInTheBackgroundShowsLoadingUntilItsCountsArrive)
 {
     QStringList whileLoading;
-    QObject::connect(state.get(), &AppState::isLoadingChanged, &bar, [&] {
+    QObject::connect(&state->document(), &OpenDocument::isLoadingChanged, &bar, [&] {
         if (state->isLoading())
             whileLoading = texts();
     });

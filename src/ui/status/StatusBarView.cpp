@@ -90,10 +90,11 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
     connect(m_lineEndings, &QAbstractButton::clicked, this, &StatusBarView::toggleLineEndings);
     connect(m_invisibles, &QAbstractButton::clicked, this, [this] { m_app.setShowInvisibles(!m_app.showInvisibles()); });
 
-    for (const auto changed : {&AppState::isLoadingChanged, &AppState::statsChanged, &AppState::cursorLineChanged,
-                               &AppState::cursorColumnChanged, &AppState::syntaxLanguageChanged,
-                               &AppState::lineEndingsChanged, &AppState::encodingNameChanged,
-                               &AppState::isDirtyChanged, &AppState::showInvisiblesChanged})
+    for (const auto changed : {&OpenDocument::isLoadingChanged, &OpenDocument::lineEndingsChanged,
+                               &OpenDocument::encodingNameChanged, &OpenDocument::isDirtyChanged})
+        connect(&app.document(), changed, this, &StatusBarView::refresh);
+    for (const auto changed : {&AppState::statsChanged, &AppState::cursorLineChanged, &AppState::cursorColumnChanged,
+                               &AppState::syntaxLanguageChanged, &AppState::showInvisiblesChanged})
         connect(&app, changed, this, &StatusBarView::refresh);
     connect(Theme::instance(), &Theme::appearanceChanged, this, &StatusBarView::applyTheme);
     applyTheme();
@@ -102,15 +103,16 @@ StatusBarView::StatusBarView(AppState &app, QWidget *parent)
 void StatusBarView::refresh()
 {
     const AppState::TextStats stats = m_app.stats();
-    m_statistics->setFullText(m_app.isLoading()
+    const OpenDocument &document = m_app.document();
+    m_statistics->setFullText(document.isLoading()
                               ? tr("Загрузка…")
                               : tr("строк %1 · слов %2 · симв. %3").arg(stats.lines).arg(stats.words).arg(stats.chars));
     m_caret->setText(tr("Ln %1, Col %2").arg(m_app.cursorLine()).arg(m_app.cursorColumn()));
     m_language->setText(displayName(m_app.syntaxLanguage()));
-    m_lineEndings->setText(m_app.lineEndings());
-    m_encoding->setText(m_app.encodingName());
-    m_unsavedDot->setVisible(m_app.isDirty());
-    m_saved->setVisible(!m_app.isDirty());
+    m_lineEndings->setText(document.lineEndings());
+    m_encoding->setText(document.encodingName());
+    m_unsavedDot->setVisible(document.isDirty());
+    m_saved->setVisible(!document.isDirty());
     m_invisibles->setColor(m_app.showInvisibles() ? Theme::accent : Theme::statusText);
 }
 
@@ -136,5 +138,6 @@ void StatusBarView::chooseLanguage(Language language)
 
 void StatusBarView::toggleLineEndings()
 {
-    m_app.setLineEndings(m_app.lineEndings() == u"LF" ? QStringLiteral("CRLF") : QStringLiteral("LF"));
+    OpenDocument &document = m_app.document();
+    document.setLineEndings(document.lineEndings() == u"LF" ? QStringLiteral("CRLF") : QStringLiteral("LF"));
 }

@@ -87,8 +87,9 @@ ContentView::ContentView(AppState &app, QWidget *parent)
     m_goToLine = new GoToLineView(app, this);
 
     FindModel &find = app.findModel();
-    for (const auto changed : {&AppState::isReadOnlyChanged, &AppState::noticeChanged, &AppState::isLoadingChanged,
-                               &AppState::showMinimapChanged})
+    for (const auto changed : {&OpenDocument::isReadOnlyChanged, &OpenDocument::isLoadingChanged})
+        connect(&app.document(), changed, this, &ContentView::refreshParts);
+    for (const auto changed : {&AppState::noticeChanged, &AppState::showMinimapChanged})
         connect(&app, changed, this, &ContentView::refreshParts);
     connect(&find, &FindModel::isVisibleChanged, this, &ContentView::refreshParts);
     // A long text goes into the editor for a while after the state has
@@ -167,8 +168,9 @@ void ContentView::refreshParts()
 {
     // The find bar shows and hides itself with its model.
     m_findDivider->setVisible(m_app.findModel().isVisible());
-    const bool readOnly = m_app.isReadOnly();
-    m_readOnlyBanner->setReason(m_app.readOnlyReason());
+    const OpenDocument &document = m_app.document();
+    const bool readOnly = document.isReadOnly();
+    m_readOnlyBanner->setReason(document.readOnlyReason());
     m_readOnlyBanner->setVisible(readOnly);
     m_readOnlyDivider->setVisible(readOnly);
     const std::optional<QString> notice = m_app.notice();
@@ -176,7 +178,7 @@ void ContentView::refreshParts()
         m_noticeBanner->setText(*notice);
     m_noticeBanner->setVisible(notice.has_value());
     m_noticeDivider->setVisible(notice.has_value());
-    m_loadingOverlay->setVisible(m_app.isLoading() || m_editor->textView()->isLoadingText());
+    m_loadingOverlay->setVisible(document.isLoading() || m_editor->textView()->isLoadingText());
     const bool minimap = m_app.showMinimap();
     m_minimapDivider->setVisible(minimap);
     m_minimap->setVisible(minimap);

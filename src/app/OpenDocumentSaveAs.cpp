@@ -1,34 +1,31 @@
-#include "AppState_p.h"
+#include "OpenDocument.h"
 
 #include "SaveAsFormat.h"
 
 #include "platform/FilePath.h"
 #include "store/AtomicWriter.h"
+#include "store/EditorTab.h"
+#include "store/NoteStore.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 
-void AppState::setSavePanel(SavePanel panel)
+void OpenDocument::saveAsPanel()
 {
-    d->m_savePanel = std::move(panel);
-}
-
-void AppState::saveAsPanel()
-{
-    EditorTab *tab = activeTab();
-    if (!tab || !d->m_savePanel || d->m_panelOpen)
+    EditorTab *tab = m_owner.activeTab();
+    if (!tab || !m_owner.canShowSavePanel())
         return;
     // A document still loading shows an empty view: that is not its text.
     if (m_isLoading) {
-        showNotice(tr("Не удалось сохранить: ") + tr("документ ещё загружается"));
+        m_owner.showNotice(tr("Не удалось сохранить: ") + tr("документ ещё загружается"));
         return;
     }
     const QUuid tabID = tab->id();
     flushCore(false);
 
-    const QString ext = SaveAsFormat::suggestedExtension(m_syntaxLanguage);
+    const QString ext = SaveAsFormat::suggestedExtension(m_owner.syntaxLanguage());
     SavePanelRequest request;
     request.selectedExt = ext;
     if (const auto file = tab->source().fileURL()) {
@@ -40,21 +37,17 @@ void AppState::saveAsPanel()
         request.fileName = NoteStore::sanitizeFilename(tab->title()) + u'.' + ext;
     }
 
-    QPointer<AppState> alive(this);
-    d->m_panelOpen = true;
-    const std::optional<QString> chosen = d->m_savePanel(request);
-    if (!alive)
-        return;
-    d->m_panelOpen = false;
-    if (!chosen)
+    QPointer<OpenDocument> alive(this);
+    const std::optional<QString> chosen = m_owner.showSavePanel(request);
+    if (!alive || !chosen)
         return;
     // The dialog's event loop let other work run: the tab may be gone or no
     // longer on screen, and a reload may have started.
-    tab = activeTab();
+    tab = m_owner.activeTab();
     if (!tab || tab->id() != tabID)
         return;
     if (m_isLoading) {
-        showNotice(tr("Не удалось сохранить: ") + tr("документ ещё загружается"));
+        m_owner.showNotice(tr("Не удалось сохранить: ") + tr("документ ещё загружается"));
         return;
     }
 
@@ -62,17 +55,17 @@ void AppState::saveAsPanel()
     setCurrentText(text);
     AtomicWriter::Versions versions;
     if (const auto failure = AtomicWriter::write(text, *chosen, m_lineEndings == u"CRLF", &versions)) {
-        showNotice(tr("Не удалось сохранить: ") + *failure);
+        m_owner.showNotice(tr("Не удалось сохранить: ") + *failure);
         return;
     }
     adoptSavedFile(*chosen, tab, versions.written);
 }
 
-void AppState::adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written)
+void OpenDocument::adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written)
 {
     // The document is now the file just written, text and version alike.
-    d->m_documentIdentity = written;
-    d->m_documentUnread = false;
+    m_documentIdentity = written;
+    m_documentUnread = false;
     const QString standardized = FilePath::standardized(path);
     tab->setSource(TabSource::file(standardized));
     tab->setTitle(QFileInfo(standardized).fileName());
@@ -85,13 +78,14 @@ void AppState::adoptSavedFile(const QString &path, EditorTab *tab, const FileIde
     // a text the file no longer holds. Only the active tab is ever dirty, so
     // the other one's text was on disk, and the dialog asked before
     // replacing it.
-    for (qsizetype i = m_tabs.size() - 1; i >= 0; --i) {
-        if (m_tabs.at(i) != tab && documentPath(*m_tabs.at(i)) == standardized)
-            removeTabAt(i);
+    const QList<EditorTab *> tabs = m_owner.tabs();
+    for (qsizetype i = tabs.size() - 1; i >= 0; --i) {
+        if (tabs.at(i) != tab && documentPath(*tabs.at(i)) == standardized)
+            m_owner.removeTabAt(i);
     }
-    d->m_lastFlushAt = QDateTime::currentDateTimeUtc();
-    setSyntaxLanguage(tab->languageOverride().value_or(Languages::detect(standardized)));
+    m_lastFlushAt = QDateTime::currentDateTimeUtc();
+    m_owner.setSyntaxLanguage(tab->languageOverride().value_or(Languages::detect(standardized)));
     watchActiveFile(standardized);
-    persistSession();
-    showNotice(tr("Сохранено: ") + standardized);
+    m_owner.persistSession();
+    m_owner.showNotice(tr("Сохранено: ") + standardized);
 }
