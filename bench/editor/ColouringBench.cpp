@@ -56,7 +56,7 @@ struct ShownEditor
     }
 
     PlainTextView view;
-    SyntaxHighlighter highlighter {&view};
+    SyntaxHighlighter highlighter {&view, view.logicalText()};
     bool applied = false;
     double lastPassSeconds = 0;
 };
@@ -101,7 +101,7 @@ void passAfterAnEdit(benchmark::State &state, qsizetype length)
         : TextRange {std::max<qsizetype>(visible.location - limits.windowBefore, 0),
                      std::min(visible.length + limits.windowExtra,
                               textLength - std::max<qsizetype>(visible.location - limits.windowBefore, 0))};
-    const QString text = editor.view.logicalText(coloured);
+    const QString text = editor.view.substring(coloured);
     const double baseline = bestSeconds([&] { benchmark::DoNotOptimize(plainScan(text)); });
     state.counters["mainThreadMs"] = passSeconds * 1e3;
     state.counters["passMs"] = wholeSeconds * 1e3;

@@ -68,14 +68,14 @@ void bareTextView(benchmark::State &run)
 void withRuler(benchmark::State &run)
 {
     BareView bare;
-    (new LineNumberRulerView(&bare.view))->show();
+    (new LineNumberRulerView(&bare.view, bare.view.logicalText()))->show();
     typeInto(run, bare.view);
 }
 
 void withColouring(benchmark::State &run)
 {
     BareView bare;
-    SyntaxHighlighter highlighter(&bare.view);
+    SyntaxHighlighter highlighter(&bare.view, bare.view.logicalText());
     highlighter.setLanguage(Language::c);
     QObject::connect(&bare.view, &PlainTextView::textDidChange, &highlighter,
                      [&highlighter] { highlighter.scheduleRehighlight(highlighter.limits().editDelay); });

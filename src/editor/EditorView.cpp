@@ -1,6 +1,7 @@
 #include "EditorView.h"
 
 #include "LineNumberRulerView.h"
+#include "LogicalText.h"
 #include "PlainTextView.h"
 #include "SyntaxHighlighter.h"
 #include "app/AppState.h"
@@ -25,13 +26,14 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     m_textView->applyPlainConfiguration();
     m_textView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_textView->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_textView->setPasteSettings(&state.settings());
     m_replacingText = true;
     m_textView->setDocumentText(m_document->currentText());
     m_lastGeneration = m_document->loadGeneration();
 
-    m_ruler = new LineNumberRulerView(m_textView);
+    m_ruler = new LineNumberRulerView(m_textView, m_textView->logicalText());
     refreshLineNumbers();
-    m_highlighter = new SyntaxHighlighter(m_textView, this);
+    m_highlighter = new SyntaxHighlighter(m_textView, m_textView->logicalText(), this);
     refreshLanguage();
 
     // The text view moves its lines itself (keys, the caret, finding) with
@@ -51,6 +53,10 @@ EditorView::EditorView(AppState &state, QWidget *parent)
     });
     connect(m_textView, &PlainTextView::textDidChange, this, &EditorView::textDidChange);
     connect(m_textView, &PlainTextView::textDidLoad, this, &EditorView::textDidLoad);
+    connect(m_textView, &PlainTextView::dataInserted, this, [this](const QString &text) {
+        if (m_app)
+            m_app->sniffAfterPaste(text, m_textView);
+    });
     connect(m_textView, &QPlainTextEdit::cursorPositionChanged, this, &EditorView::reportSelection);
     connect(m_textView, &QPlainTextEdit::selectionChanged, this, &EditorView::reportSelection);
 
@@ -201,13 +207,14 @@ void EditorView::reportSelection()
     }
     // Blocks are lines, except the display blocks that hold one long line:
     // each of those before the caret is one unit more in the document.
-    const qsizetype position = m_textView->toDocumentPosition(location);
-    QTextBlock block = m_textView->document()->findBlock(int(position));
+    const LogicalText &text = m_textView->logicalText();
+    const qsizetype position = text.toDocument(location);
+    QTextBlock block = text.document()->findBlock(int(position));
     const qsizetype line = block.blockNumber() - (position - location) + 1;
-    while (PlainTextView::continuesLine(block))
+    while (LogicalText::continuesLine(block))
         block = block.previous();
     m_app->setCursorLine(line);
-    m_app->setCursorColumn(location - m_textView->toLogicalPosition(block.position()) + 1);
+    m_app->setCursorColumn(location - text.toLogical(block.position()) + 1);
 }
 
 bool EditorView::eventFilter(QObject *watched, QEvent *event)

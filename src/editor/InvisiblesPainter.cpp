@@ -1,5 +1,6 @@
 #include "InvisiblesPainter.h"
 
+#include "LogicalText.h"
 #include "look/Fonts.h"
 #include "look/Theme.h"
 
@@ -37,7 +38,7 @@ QColor symbolColor()
     return color;
 }
 
-void paint(QPainter &painter, const QList<PlainTextView::VisibleBlock> &blocks, qreal viewportHeight)
+void paint(QPainter &painter, const QList<VisibleBlock> &blocks, qreal viewportHeight)
 {
     static const QString pilcrow(QChar(0x00B6));
     painter.save();
@@ -60,7 +61,7 @@ void paint(QPainter &painter, const QList<PlainTextView::VisibleBlock> &blocks, 
                 drawAt(i, symbol);
         }
         const QTextBlock next = block.next();
-        if (next.isValid() && !PlainTextView::continuesLine(next))
+        if (next.isValid() && !LogicalText::continuesLine(next))
             drawAt(int(text.size()), pilcrow);
     }
     painter.restore();

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "PlainTextView.h"
+#include "VisibleBlock.h"
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 
 class QPainter;
 
@@ -17,6 +18,6 @@ QColor symbolColor();
 // Draws the symbols of `blocks`: a middle dot over each blank, an arrow over
 // each tab, a pilcrow at the end of each line that ends in a line feed (a
 // display break is no line feed), on the baseline of the text's line.
-void paint(QPainter &painter, const QList<PlainTextView::VisibleBlock> &blocks, qreal viewportHeight);
+void paint(QPainter &painter, const QList<VisibleBlock> &blocks, qreal viewportHeight);
 
 } // namespace InvisiblesPainter

@@ -1,5 +1,6 @@
 #include "LineNumberRulerView.h"
 
+#include "LogicalText.h"
 #include "PlainTextView.h"
 #include "look/Fonts.h"
 #include "look/Theme.h"
@@ -22,16 +23,18 @@ constexpr QChar thinSpace(0x2009);
 
 } // namespace
 
-LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
+LineNumberRulerView::LineNumberRulerView(PlainTextView *textView, const LogicalText &text)
     : QWidget(textView)
     , m_textView(textView)
+    , m_text(&text)
     , m_font(Fonts::monospacedSystemFont(labelPoints))
     , m_groupSize(localeGroupSize())
 {
     // Each paint fills what it repaints: nothing under the gutter is drawn.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(textView, &PlainTextView::contentsEdited, this, &LineNumberRulerView::storageDidEdit);
-    connect(textView, &PlainTextView::textWillLoad, this, &LineNumberRulerView::textWillLoad);
+    textView->attachGutter(this);
+    connect(&text, &LogicalText::contentsEdited, this, &LineNumberRulerView::storageDidEdit);
+    connect(&text, &LogicalText::textWillLoad, this, &LineNumberRulerView::textWillLoad);
     connect(textView->verticalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     // The rows the text repaints are the rows whose numbers may have moved:
     // a keystroke repaints one label, not the whole gutter. Colours alone
@@ -39,7 +42,7 @@ LineNumberRulerView::LineNumberRulerView(PlainTextView *textView)
     connect(textView, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
         if (dy != 0)
             update();
-        else if (m_textView && !m_textView->isApplyingDisplayFormats())
+        else if (m_text && !m_text->isApplyingDisplayFormats())
             update(0, rect.top(), width(), rect.height());
     });
     textView->installEventFilter(this);
@@ -102,9 +105,9 @@ void LineNumberRulerView::storageDidEdit(TextRange edited, qsizetype delta)
         return;
     }
     const qsizetype lines = m_index.lineCount();
-    if (!m_needsFullRebuild && m_textView) {
+    if (!m_needsFullRebuild && m_text) {
         const bool applied = m_index.apply(LineIndex::Range {edited.location, edited.length}, delta,
-                                           m_textView->logicalText(edited), m_textView->length());
+                                           m_text->substring(edited), m_text->length());
         if (!applied)
             m_needsFullRebuild = true;
         else
@@ -176,10 +179,11 @@ void LineNumberRulerView::paintEvent(QPaintEvent *event)
     painter.fillRect(dirty, Theme::editorBackground.resolved());
     painter.fillRect(QRect(width() - 1, 0, 1, height()), Theme::hairline.resolved());
     PlainTextView *view = m_textView;
-    if (!view)
+    const LogicalText *text = m_text;
+    if (!view || !text)
         return;
-    if (m_needsFullRebuild || m_index.indexedLength() != view->length()) {
-        m_index.rebuild(view->string());
+    if (m_needsFullRebuild || m_index.indexedLength() != text->length()) {
+        m_index.rebuild(text->string());
         m_needsFullRebuild = false;
         updateThickness();
     }
@@ -189,9 +193,9 @@ void LineNumberRulerView::paintEvent(QPaintEvent *event)
     const QFontMetricsF metrics(m_font);
     const qreal pitch = view->linePitch();
     for (const auto &[block, rect] : view->visibleBlocks(dirty.top(), dirty.bottom())) {
-        if (PlainTextView::continuesLine(block))
+        if (LogicalText::continuesLine(block))
             continue;
-        const qsizetype line = m_index.lineOf(view->toLogicalPosition(block.position()));
+        const qsizetype line = m_index.lineOf(text->toLogical(block.position()));
         const QString label = formatNumber(std::max<qsizetype>(line, 1), m_groupSize);
         const qreal top = rect.top() + view->lineBoxTop(block, 0);
         const qreal x = width() - labelRightMargin - metrics.horizontalAdvance(label);

@@ -7,12 +7,14 @@
 #include <QPointer>
 #include <QWidget>
 
+class LogicalText;
 class PlainTextView;
 
 // The gutter at the left of a text view: the number of each visible line,
 // right-aligned in small grey digits grouped by thin spaces, a hairline along
 // its right edge. Wrapped continuations get no number. It keeps its own line
-// index from the view's edits and widens with the digits of the line count.
+// index from the edits of the view's logical text and widens with the digits
+// of the line count.
 class LineNumberRulerView : public QWidget
 {
     Q_OBJECT
@@ -20,8 +22,9 @@ class LineNumberRulerView : public QWidget
 public:
     static constexpr int initialThickness = 44;
 
-    // Puts the gutter into `textView`'s viewport margin.
-    explicit LineNumberRulerView(PlainTextView *textView);
+    // Puts the gutter into `textView`'s viewport margin, numbering the lines
+    // of `text`, the text the view shows.
+    LineNumberRulerView(PlainTextView *textView, const LogicalText &text);
 
     int thickness() const { return m_thickness; }
 
@@ -46,6 +49,7 @@ private:
     void placeInView();
 
     QPointer<PlainTextView> m_textView;
+    QPointer<const LogicalText> m_text;
     LineIndex m_index;
     bool m_needsFullRebuild = true;
     // The index already holds the text of the load whose notification is

@@ -11,9 +11,9 @@ class QMimeData;
 // switches and hands them in.
 namespace PastePipeline {
 
-// The four clean-up switches of the editor settings; none when there is no
-// application state, and then only line breaks and invisible characters are
-// cleaned.
+// The four clean-up switches of the editor settings; none when the text view
+// was given no settings, and then only line breaks and invisible characters
+// are cleaned.
 struct Cleanup
 {
     bool quotes = false;

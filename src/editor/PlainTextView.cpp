@@ -1,13 +1,11 @@
 #include "PlainTextView.h"
-#include "PlainTextViewSelectionStep.h"
 
 #include "InvisiblesPainter.h"
-#include "LineNumberRulerView.h"
 #include "LongLineSplitter.h"
+#include "PastePipeline.h"
 #include "SpacedDocumentLayout.h"
 #include "look/Fonts.h"
 #include "look/Theme.h"
-#include "app/AppState.h"
 #include "app/EditorSettings.h"
 
 #include <QApplication>
@@ -26,16 +24,7 @@ namespace {
 
 constexpr int horizontalInset = 20;
 constexpr double fontPoints = 13;
-// Marks a block that continues the line of the block before it.
-constexpr int continuationProperty = QTextFormat::UserProperty + 1;
 constexpr int caretWidth = 1;
-
-QTextBlockFormat continuationFormat()
-{
-    QTextBlockFormat format;
-    format.setProperty(continuationProperty, true);
-    return format;
-}
 
 // Whether `text` holds more than `lines` lines, found without counting them
 // all.
@@ -69,14 +58,30 @@ bool isCharacterMove(const QKeyEvent *event)
 
 PlainTextView::PlainTextView(QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_fill(new QTextDocument(this))
 {
-    QTextDocument *document = m_fill.document();
+    auto *document = new QTextDocument(this);
     // The layout must be in place before the widget takes the document.
     m_layout = new SpacedDocumentLayout(document);
     document->setDocumentLayout(m_layout);
     setDocument(document);
-    connect(&m_fill, &DocumentFill::finished, this, &PlainTextView::finishLoad);
+    // Made once the widget has the document: it hears of each change of the
+    // document after the widget does.
+    m_text = new LogicalText(document, this);
+    connect(m_text, &LogicalText::textWillLoad, this, &PlainTextView::prepareForLoad);
+    connect(m_text, &LogicalText::loadFilled, this, &PlainTextView::settleAfterLoad);
+    connect(m_text, &LogicalText::contentsEdited, this, &PlainTextView::contentsEdited);
+    connect(m_text, &LogicalText::textDidChange, this, [this] {
+        Q_EMIT textDidChange();
+        if (m_pendingSelection)
+            QMetaObject::invokeMethod(this, &PlainTextView::applyPendingSelection, Qt::QueuedConnection);
+    });
+    connect(m_text, &LogicalText::textDidLoad, this, [this] {
+        // A load that finished within its first turn never reported itself
+        // as taking longer.
+        if (std::exchange(m_loadingTextReported, false))
+            Q_EMIT loadingTextChanged(false);
+        Q_EMIT textDidLoad();
+    });
     // The widget inverts the pixels under its caret; the view draws its own
     // in the accent colour.
     setCursorWidth(0);
@@ -86,7 +91,6 @@ PlainTextView::PlainTextView(QWidget *parent)
         updateCaret();
     });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &PlainTextView::restartCaret);
-    connect(document, &QTextDocument::contentsChange, this, &PlainTextView::onContentsChange);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int dy) {
         if (dy != 0)
             refreshHighlights();
@@ -98,9 +102,7 @@ PlainTextView::PlainTextView(QWidget *parent)
 
 PlainTextView::~PlainTextView()
 {
-    // A gutter reads the view while it hides: it goes while the view is
-    // still whole.
-    qDeleteAll(findChildren<LineNumberRulerView *>(Qt::FindDirectChildrenOnly));
+    delete m_gutter;
 }
 
 void PlainTextView::applyPlainConfiguration()
@@ -136,62 +138,31 @@ void PlainTextView::setShowInvisibles(bool show)
 
 void PlainTextView::setDocumentText(const QString &text)
 {
-    m_lengthBeforeLoad = length();
-    m_fill.cancel();
-    const LongLineSplitter::Display display = LongLineSplitter::display(text);
-
-    m_loading = true;
-    // The old text goes first, so that a gutter widening for the new one
-    // has an empty document laid out again, not every block of a long text.
-    document()->clear();
-    m_loadingLength = text.size();
-    m_breaks.reset(display.breaks);
-    Q_EMIT textWillLoad(text);
-    if (!m_loadRestore)
-        m_loadRestore = LoadRestore {verticalScrollBarPolicy(), document()->isUndoRedoEnabled()};
-    // Likewise the scroll bar that a text taller than the view will need
-    // appears now: appearing once the text is in, it would narrow the
-    // viewport and have every block laid out again.
-    if (m_loadRestore->scrollBarPolicy == Qt::ScrollBarAsNeeded
-        && hasMoreLinesThan(text, qsizetype(viewport()->height() / linePitch())))
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Straight into the document: the widget's own setPlainText would then
-    // give every character of the text the format it already has, a second
-    // pass over all of it. Without undo, nothing of the load is recorded.
-    document()->setUndoRedoEnabled(false);
-    m_fill.start(display.text.isNull() ? text : display.text);
+    m_text->load(text);
     if (isLoadingText() && !m_loadingTextReported) {
         m_loadingTextReported = true;
         Q_EMIT loadingTextChanged(true);
     }
 }
 
-void PlainTextView::finishLoad()
+void PlainTextView::prepareForLoad(const QString &text)
 {
-    setVerticalScrollBarPolicy(m_loadRestore->scrollBarPolicy);
-    const QList<qsizetype> &breaks = m_breaks.positions();
-    if (!breaks.isEmpty()) {
-        QTextCursor marker(document());
-        marker.beginEditBlock();
-        for (const qsizetype at : breaks) {
-            marker.setPosition(int(at + 1));
-            marker.setBlockFormat(continuationFormat());
-        }
-        marker.endEditBlock();
-    }
-    document()->setUndoRedoEnabled(m_loadRestore->undoEnabled);
-    m_loadRestore.reset();
-    m_documentLength = document()->characterCount() - 1;
-    m_loading = false;
+    if (!m_scrollBarPolicyBeforeLoad)
+        m_scrollBarPolicyBeforeLoad = verticalScrollBarPolicy();
+    // The scroll bar that a text taller than the view will need appears now,
+    // while the document is empty: appearing once the text is in, it would
+    // narrow the viewport and have every block laid out again.
+    if (*m_scrollBarPolicyBeforeLoad == Qt::ScrollBarAsNeeded
+        && hasMoreLinesThan(text, qsizetype(viewport()->height() / linePitch())))
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void PlainTextView::settleAfterLoad()
+{
+    setVerticalScrollBarPolicy(*std::exchange(m_scrollBarPolicyBeforeLoad, std::nullopt));
     m_pendingSelection.reset();
     moveCursor(QTextCursor::Start);
     verticalScrollBar()->setValue(0);
-    Q_EMIT contentsEdited(TextRange {0, length()}, length() - m_lengthBeforeLoad);
-    // A load that finished within its first turn never reported itself as
-    // taking longer.
-    if (std::exchange(m_loadingTextReported, false))
-        Q_EMIT loadingTextChanged(false);
-    Q_EMIT textDidLoad();
 }
 
 void PlainTextView::setDisplayFormats(const QTextBlock &block, const QList<QTextLayout::FormatRange> &formats)
@@ -202,62 +173,18 @@ void PlainTextView::setDisplayFormats(const QTextBlock &block, const QList<QText
     const int first = firstVisibleBlock().blockNumber();
     const int rows = int(viewport()->height() / linePitch()) + 1;
     const int number = block.blockNumber();
-    m_displayOnly = true;
-    m_layout->setDisplayFormats(block, formats,
-                                number >= first && number <= first + rows
-                                    ? SpacedDocumentLayout::Placement::shown
-                                    : SpacedDocumentLayout::Placement::offScreen);
-    m_displayOnly = false;
+    const SpacedDocumentLayout::Placement placement = number >= first && number <= first + rows
+        ? SpacedDocumentLayout::Placement::shown
+        : SpacedDocumentLayout::Placement::offScreen;
+    m_text->applyDisplayFormats([&] { m_layout->setDisplayFormats(block, formats, placement); });
 }
 
-qsizetype PlainTextView::toDocumentPosition(qsizetype logical) const
-{
-    return m_breaks.toDocument(std::clamp<qsizetype>(logical, 0, length()));
-}
-
-qsizetype PlainTextView::toLogicalPosition(qsizetype documentPosition) const
-{
-    return m_breaks.toLogical(std::clamp<qsizetype>(documentPosition, 0, document()->characterCount() - 1));
-}
-
-QString PlainTextView::logicalText(TextRange range) const
-{
-    const qsizetype from = toDocumentPosition(range.location);
-    QTextCursor cursor(document());
-    cursor.setPosition(int(from));
-    cursor.setPosition(int(toDocumentPosition(range.end())), QTextCursor::KeepAnchor);
-    return fromDocumentText(cursor.selectedText(), from);
-}
-
-QString PlainTextView::fromDocumentText(QString raw, qsizetype from) const
-{
-    QString text;
-    const qsizetype hidden = m_breaks.countIn(from, from + raw.size());
-    if (hidden == 0) {
-        // Taken over, not shared: the line breaks are then turned into line
-        // feeds in place, without a second copy of a long text.
-        text = std::move(raw);
-    } else {
-        text.reserve(raw.size() - hidden);
-        const QList<qsizetype> &positions = m_breaks.positions();
-        auto it = std::lower_bound(positions.cbegin(), positions.cend(), from);
-        qsizetype copied = 0;
-        for (; it != positions.cend() && *it < from + raw.size(); ++it) {
-            text.append(QStringView(raw).sliced(copied, *it - from - copied));
-            copied = *it - from + 1;
-        }
-        text.append(QStringView(raw).sliced(copied));
-    }
-    std::replace(text.begin(), text.end(), QChar(QChar::ParagraphSeparator), QChar(u'\n'));
-    return text;
-}
-
-QList<PlainTextView::VisibleBlock> PlainTextView::visibleBlocks() const
+QList<VisibleBlock> PlainTextView::visibleBlocks() const
 {
     return visibleBlocks(0, viewport()->height());
 }
 
-QList<PlainTextView::VisibleBlock> PlainTextView::visibleBlocks(int top, int bottom) const
+QList<VisibleBlock> PlainTextView::visibleBlocks(int top, int bottom) const
 {
     QList<VisibleBlock> blocks;
     QTextBlock block = firstVisibleBlock();
@@ -279,15 +206,10 @@ TextRange PlainTextView::visibleRange() const
     const QList<VisibleBlock> blocks = visibleBlocks();
     if (blocks.isEmpty())
         return {};
-    const qsizetype start = toLogicalPosition(blocks.constFirst().block.position());
+    const qsizetype start = m_text->toLogical(blocks.constFirst().block.position());
     const QTextBlock &last = blocks.constLast().block;
-    const qsizetype end = toLogicalPosition(last.position() + last.length() - 1);
+    const qsizetype end = m_text->toLogical(last.position() + last.length() - 1);
     return {start, end - start};
-}
-
-bool PlainTextView::continuesLine(const QTextBlock &block)
-{
-    return block.blockFormat().boolProperty(continuationProperty);
 }
 
 qreal PlainTextView::linePitch() const
@@ -300,46 +222,39 @@ qreal PlainTextView::lineBoxTop(const QTextBlock &block, int line) const
     return m_layout->lineBoxTop(block, line);
 }
 
+void PlainTextView::attachGutter(QWidget *gutter)
+{
+    m_gutter = gutter;
+}
+
 void PlainTextView::setGutterWidth(int width)
 {
     setViewportMargins(width, 0, 0, 0);
 }
 
-std::optional<PastePipeline::Cleanup> PlainTextView::cleanup()
+void PlainTextView::setPasteSettings(const EditorSettings *settings)
 {
-    AppState *state = AppState::shared();
-    if (!state)
-        return std::nullopt;
-    const EditorSettings &settings = state->settings();
-    return PastePipeline::Cleanup {settings.cleanupQuotes(), settings.cleanupDashes(), settings.cleanupTrimTrailing(),
-                                   settings.cleanupCollapseBlank()};
-}
-
-std::optional<QString> PlainTextView::plainString(const QMimeData &data)
-{
-    return PastePipeline::plainString(data, cleanup());
-}
-
-QString PlainTextView::normalize(const QString &text)
-{
-    return PastePipeline::normalize(text, cleanup());
+    m_pasteSettings = settings;
 }
 
 bool PlainTextView::insertDataAsText(const QMimeData &data)
 {
     if (isReadOnly())
         return false;
-    const std::optional<QString> text = plainString(data);
+    std::optional<PastePipeline::Cleanup> cleanup;
+    if (const EditorSettings *settings = m_pasteSettings)
+        cleanup = PastePipeline::Cleanup {settings->cleanupQuotes(), settings->cleanupDashes(),
+                                          settings->cleanupTrimTrailing(), settings->cleanupCollapseBlank()};
+    const std::optional<QString> text = PastePipeline::plainString(data, cleanup);
     if (!text)
         return false;
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    insertLogical(cursor, *text);
+    m_text->insert(cursor, *text);
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
-    if (AppState *state = AppState::shared())
-        state->sniffAfterPaste(*text, this);
+    Q_EMIT dataInserted(*text);
     return true;
 }
 
@@ -351,22 +266,6 @@ void PlainTextView::pasteAsPlainText()
 void PlainTextView::pasteAsRichText()
 {
     paste();
-}
-
-QString PlainTextView::string() const
-{
-    // Put together from the document and the rest: a copy is what the
-    // caller gets either way.
-    if (isLoadingText())
-        return fromDocumentText(document()->toRawText() + m_fill.remainingText(), 0);
-    return fromDocumentText(document()->toRawText(), 0);
-}
-
-qsizetype PlainTextView::length() const
-{
-    if (isLoadingText())
-        return m_loadingLength;
-    return document()->characterCount() - 1 - m_breaks.count();
 }
 
 std::optional<EditorTextView::ScrollGeometry> PlainTextView::scrollGeometry() const
@@ -385,28 +284,28 @@ void PlainTextView::scrollToOffset(double y)
 TextRange PlainTextView::selectedRange() const
 {
     const QTextCursor cursor = textCursor();
-    const qsizetype start = toLogicalPosition(cursor.selectionStart());
-    return {start, toLogicalPosition(cursor.selectionEnd()) - start};
+    const qsizetype start = m_text->toLogical(cursor.selectionStart());
+    return {start, m_text->toLogical(cursor.selectionEnd()) - start};
 }
 
 void PlainTextView::selectRange(qsizetype start, qsizetype length)
 {
     QTextCursor cursor(document());
-    cursor.setPosition(int(toDocumentPosition(start)));
-    cursor.setPosition(int(toDocumentPosition(start + length)), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_text->toDocument(start)));
+    cursor.setPosition(int(m_text->toDocument(start + length)), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
 }
 
 void PlainTextView::scrollRangeToVisible(qsizetype start, qsizetype length)
 {
     QTextCursor cursor(document());
-    cursor.setPosition(int(toDocumentPosition(start)));
+    cursor.setPosition(int(m_text->toDocument(start)));
     const QRect head = cursorRect(cursor);
-    cursor.setPosition(int(toDocumentPosition(start + length)));
+    cursor.setPosition(int(m_text->toDocument(start + length)));
     const QRect tail = cursorRect(cursor);
     if (viewport()->rect().contains(head) && viewport()->rect().contains(tail))
         return;
-    cursor.setPosition(int(toDocumentPosition(start)));
+    cursor.setPosition(int(m_text->toDocument(start)));
     const QTextBlock block = cursor.block();
     const int line = block.firstLineNumber() + block.layout()->lineForTextPosition(cursor.positionInBlock()).lineNumber();
     verticalScrollBar()->setValue(line - verticalScrollBar()->pageStep() / 3);
@@ -432,86 +331,12 @@ void PlainTextView::insertText(const QString &text, TextRange range)
     if (isReadOnly())
         return;
     QTextCursor cursor(document());
-    cursor.setPosition(int(toDocumentPosition(range.location)));
-    cursor.setPosition(int(toDocumentPosition(range.end())), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_text->toDocument(range.location)));
+    cursor.setPosition(int(m_text->toDocument(range.end())), QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
-    insertLogical(cursor, text);
+    m_text->insert(cursor, text);
     cursor.endEditBlock();
     setTextCursor(cursor);
-}
-
-void PlainTextView::replaceAllText(const QString &text)
-{
-    if (isReadOnly())
-        return;
-    QTextCursor cursor(document());
-    cursor.beginEditBlock();
-    // First in the step, so undone last: the caret goes back once the old
-    // text is there.
-    document()->appendUndoItem(new SelectionStep(this, TextRange {selectedRange().location, 0}, TextRange {}));
-    cursor.select(QTextCursor::Document);
-    insertLogical(cursor, text);
-    cursor.endEditBlock();
-    cursor.movePosition(QTextCursor::Start);
-    setTextCursor(cursor);
-}
-
-void PlainTextView::undo()
-{
-    QPlainTextEdit::undo();
-    applyPendingSelection();
-}
-
-void PlainTextView::redo()
-{
-    QPlainTextEdit::redo();
-    applyPendingSelection();
-}
-
-void PlainTextView::applyPendingSelection()
-{
-    if (!m_pendingSelection)
-        return;
-    const qsizetype n = length();
-    const qsizetype start = std::min(m_pendingSelection->location, n);
-    const qsizetype end = std::min(m_pendingSelection->end(), n);
-    m_pendingSelection.reset();
-    selectRange(start, end - start);
-}
-
-void PlainTextView::insertLogical(QTextCursor &cursor, const QString &text)
-{
-    cursor.removeSelectedText();
-    const int start = cursor.position();
-    qsizetype from = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !LongLineSplitter::isLineBreak(text.at(i)))
-            continue;
-        cursor.insertText(text.sliced(from, i - from));
-        // A line break typed inside a display block must not take over the
-        // block's mark: it ends the line.
-        if (i < text.size())
-            cursor.insertBlock(QTextBlockFormat());
-        from = i + 1;
-    }
-    splitLongBlocks(document()->findBlock(start), cursor.block());
-}
-
-void PlainTextView::splitLongBlocks(QTextBlock first, const QTextBlock &last)
-{
-    QTextCursor end(last);
-    end.movePosition(QTextCursor::EndOfBlock);
-    for (QTextBlock block = first; block.isValid() && block.position() <= end.position(); block = block.next()) {
-        if (block.length() - 1 <= LongLineSplitter::longLine)
-            continue;
-        const QList<qsizetype> cuts = LongLineSplitter::cutPoints(block.text());
-        const int start = block.position();
-        QTextCursor cursor(document());
-        for (auto cut = cuts.crbegin(); cut != cuts.crend(); ++cut) {
-            cursor.setPosition(int(start + *cut));
-            cursor.insertBlock(continuationFormat());
-        }
-    }
 }
 
 void PlainTextView::typeSplitting(const std::function<void()> &typing, qsizetype typed)
@@ -529,42 +354,8 @@ void PlainTextView::typeSplitting(const std::function<void()> &typing, qsizetype
     typing();
     const QTextBlock typedBlock = textCursor().block();
     if (typedBlock.length() - 1 > LongLineSplitter::longLine)
-        splitLongBlocks(typedBlock, typedBlock);
+        m_text->splitLongBlocks(typedBlock, typedBlock);
     step.endEditBlock();
-}
-
-void PlainTextView::onContentsChange(int position, int removed, int added)
-{
-    Q_UNUSED(removed);
-    if (m_displayOnly || m_loading)
-        return;
-    // The widget may report a range that runs one past the end; the lengths
-    // say what really changed.
-    const qsizetype newLength = document()->characterCount() - 1;
-    const qsizetype delta = newLength - m_documentLength;
-    m_documentLength = newLength;
-    const qsizetype addedUnits = std::clamp<qsizetype>(added, 0, newLength - position);
-    const qsizetype removedUnits = std::max<qsizetype>(addedUnits - delta, 0);
-
-    const QTextBlock first = document()->findBlock(position);
-    const QTextBlock last = document()->findBlock(int(position + addedUnits));
-    QList<qsizetype> found;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        if (block.position() > 0 && continuesLine(block))
-            found.append(block.position() - 1);
-        if (block == last)
-            break;
-    }
-    const qsizetype droppedBreaks =
-        m_breaks.apply(position, removedUnits, addedUnits, first.position() - 1, last.position() - 1, found);
-    const qsizetype addedBreaks = m_breaks.countIn(position, position + addedUnits);
-    const qsizetype logicalAdded = addedUnits - addedBreaks;
-    const qsizetype logicalRemoved = removedUnits - droppedBreaks;
-
-    Q_EMIT contentsEdited(TextRange {m_breaks.toLogical(position), logicalAdded}, logicalAdded - logicalRemoved);
-    Q_EMIT textDidChange();
-    if (m_pendingSelection)
-        QMetaObject::invokeMethod(this, &PlainTextView::applyPendingSelection, Qt::QueuedConnection);
 }
 
 bool PlainTextView::event(QEvent *event)
@@ -607,7 +398,7 @@ void PlainTextView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (m_breaks.count() > 0 && handleKeyAtDisplayBreak(event))
+    if (m_text->displayBreakCount() > 0 && handleKeyAtDisplayBreak(event))
         return;
     typeSplitting([&] { QPlainTextEdit::keyPressEvent(event); }, event->text().size());
 }
@@ -616,21 +407,21 @@ bool PlainTextView::handleKeyAtDisplayBreak(QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
     const int position = cursor.position();
-    const qsizetype logical = toLogicalPosition(position);
+    const qsizetype logical = m_text->toLogical(position);
     const bool editing = !isReadOnly() && !cursor.hasSelection();
     if (editing && event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)
-        && cursor.atBlockStart() && continuesLine(cursor.block())) {
-        cursor.setPosition(int(toDocumentPosition(logical)));
+        && cursor.atBlockStart() && LogicalText::continuesLine(cursor.block())) {
+        cursor.setPosition(int(m_text->toDocument(logical)));
         cursor.deletePreviousChar();
     } else if (editing && event->matches(QKeySequence::Delete) && cursor.atBlockEnd()
-               && continuesLine(cursor.block().next())) {
-        cursor.setPosition(int(m_breaks.toDocumentAfter(logical)));
+               && LogicalText::continuesLine(cursor.block().next())) {
+        cursor.setPosition(int(m_text->toDocumentAfter(logical)));
         cursor.deleteChar();
     } else if (isCharacterMove(event)) {
         // A step that only crossed a display break takes one more.
         int before = position;
         QPlainTextEdit::keyPressEvent(event);
-        while (textCursor().position() != before && toLogicalPosition(textCursor().position()) == logical) {
+        while (textCursor().position() != before && m_text->toLogical(textCursor().position()) == logical) {
             before = textCursor().position();
             QPlainTextEdit::keyPressEvent(event);
         }
@@ -713,7 +504,7 @@ QMimeData *PlainTextView::createMimeDataFromSelection() const
     // The text as the models see it: display breaks left out, no-break
     // spaces and line separators kept.
     auto *data = new QMimeData;
-    data->setText(logicalText(selectedRange()));
+    data->setText(m_text->substring(selectedRange()));
     return data;
 }
 

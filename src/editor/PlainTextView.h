@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DocumentFill.h"
-#include "HiddenBreaks.h"
 #include "LineCommands.h"
-#include "PastePipeline.h"
+#include "LogicalText.h"
+#include "VisibleBlock.h"
 #include "app/EditorTextView.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class EditorSettings;
 class SpacedDocumentLayout;
 
 // The one text view of the application: plain text in one monospaced font,
@@ -21,12 +22,11 @@ class SpacedDocumentLayout;
 // in, find matches and suspicious invisible characters painted as display-only
 // backgrounds.
 //
-// The text the models see (logical) can differ from the widget's document: a
-// line longer than LongLineSplitter::longLine is held in several display
-// blocks, each after the first marked as continuing the line. Positions in the
+// The text the models see (logical) can differ from the widget's document
+// (see LogicalText, which the view holds its text in). Positions in the
 // EditorTextView interface and in the signals are logical; the widget's own
-// (QTextCursor, QTextBlock) are document positions, converted with
-// toDocumentPosition() and toLogicalPosition().
+// (QTextCursor, QTextBlock) are document positions, converted by
+// logicalText().
 class PlainTextView : public QPlainTextEdit, public EditorTextView
 {
     Q_OBJECT
@@ -36,13 +36,6 @@ public:
     static constexpr qsizetype anomalyScanLimit = 2'000'000;
     // At most this many find matches are painted at once.
     static constexpr qsizetype highlightCap = 5000;
-
-    // A block shown in the viewport, with its rectangle there.
-    struct VisibleBlock
-    {
-        QTextBlock block;
-        QRectF rect;
-    };
 
     explicit PlainTextView(QWidget *parent = nullptr);
     ~PlainTextView() override;
@@ -58,55 +51,55 @@ public:
     bool showInvisibles() const { return m_showInvisibles; }
     void setShowInvisibles(bool show);
 
+    // The text the view shows, as the models see it; the gutter and the
+    // colouring bind to it.
+    const LogicalText &logicalText() const { return *m_text; }
+
     // A load: replaces the whole text without an edit (no textDidChange, no
     // undo step), the caret at 0, scrolled to the top, undo history cleared.
-    // A text of more lines than a slice goes in a slice per turn of the event
-    // loop: until textDidLoad() the view holds part of it, and string() and
-    // length() give the whole text being loaded.
+    // A long text goes in a slice per turn of the event loop, until
+    // textDidLoad() (see LogicalText::load).
     void setDocumentText(const QString &text);
     // Whether a load is still putting its text in.
-    bool isLoadingText() const { return m_fill.isRunning(); }
-    void setLoadSliceLines(qsizetype lines) { m_fill.setSliceLines(lines); }
+    bool isLoadingText() const { return m_text->isLoading(); }
+    void setLoadSliceLines(qsizetype lines) { m_text->setLoadSliceLines(lines); }
 
     // The one way display-only formats (syntax colours) reach a block: they
     // replace the block's layout formats and the block is laid out again,
     // without any edit, undo step or textDidChange.
     void setDisplayFormats(const QTextBlock &block, const QList<QTextLayout::FormatRange> &formats);
-    // Whether the repaint the widget requests now comes from display formats
-    // alone.
-    bool isApplyingDisplayFormats() const { return m_displayOnly; }
 
-    qsizetype toDocumentPosition(qsizetype logical) const;
-    qsizetype toLogicalPosition(qsizetype documentPosition) const;
-    // The logical text of `range` (LF line breaks, display breaks left out).
-    QString logicalText(TextRange range) const;
     // The logical range of the blocks in the viewport.
     TextRange visibleRange() const;
     QList<VisibleBlock> visibleBlocks() const;
     // The visible blocks that reach into the viewport rows [top, bottom].
     QList<VisibleBlock> visibleBlocks(int top, int bottom) const;
-    // Whether `block` continues the line of the block before it.
-    static bool continuesLine(const QTextBlock &block);
     qreal linePitch() const;
     qreal lineBoxTop(const QTextBlock &block, int line) const;
 
-    // Reserves `width` at the left of the viewport for a gutter.
+    // Takes `gutter`, a child widget of the view shown in the viewport
+    // margin: it goes while the view is still whole, since it reads the view
+    // as it hides.
+    void attachGutter(QWidget *gutter);
+    // Reserves `width` at the left of the viewport for the gutter.
     void setGutterWidth(int width);
 
-    static std::optional<QString> plainString(const QMimeData &data);
-    static QString normalize(const QString &text);
+    // The settings whose clean-up switches everything pasted or dropped
+    // follows; without them only line breaks and invisible characters are
+    // cleaned.
+    void setPasteSettings(const EditorSettings *settings);
     // Inserts what `data` yields at the selection as one step, like typing,
-    // then lets the application sniff the language; false when it yields
-    // nothing, and then nothing changes.
+    // then reports it with dataInserted(); false when it yields nothing, and
+    // then nothing changes.
     bool insertDataAsText(const QMimeData &data);
 
     QList<TextRange> anomalyRanges() const;
 
     // EditorTextView
     QObject *viewObject() override { return this; }
-    QString string() const override;
-    qsizetype length() const override;
-    QString substring(TextRange range) const override { return logicalText(range); }
+    QString string() const override { return m_text->string(); }
+    qsizetype length() const override { return m_text->length(); }
+    QString substring(TextRange range) const override { return m_text->substring(range); }
     std::optional<ScrollGeometry> scrollGeometry() const override;
     void scrollToOffset(double y) override;
     TextRange selectedRange() const override;
@@ -149,14 +142,14 @@ Q_SIGNALS:
     // After every change of the logical text, loads included: `edited` is
     // the changed range in the new text, `delta` the new length less the old.
     void contentsEdited(TextRange edited, qsizetype delta);
-    // At a load, once the old text is gone and before `text` goes in (the
-    // load's contentsEdited follows).
-    void textWillLoad(const QString &text);
     // At the end of every load, once its whole text is in, after its
     // contentsEdited.
     void textDidLoad();
     // A load starts or stops taking more than the turn it began in.
     void loadingTextChanged(bool loading);
+    // A paste or a drop put in `text`, the plain text its data yielded, so
+    // that the language can be sniffed from it.
+    void dataInserted(const QString &text);
 
 protected:
     bool event(QEvent *event) override;
@@ -174,22 +167,15 @@ protected:
 private:
     class SelectionStep;
 
-    void onContentsChange(int position, int removed, int added);
-    void finishLoad();
-    // The logical form of document text that starts at document position
-    // `from`.
-    QString fromDocumentText(QString raw, qsizetype from) const;
+    // What a load changes in the view itself, once the old text is gone and
+    // once the new one is in.
+    void prepareForLoad(const QString &text);
+    void settleAfterLoad();
     void applyColors();
     void refreshHighlights();
     // Moves the painted ranges with an edit and marks the invisible
     // characters it brought in.
     void highlightsFollowEdit(TextRange edited, qsizetype delta);
-    // Inserts `text` at `cursor` (replacing its selection) with LF as real
-    // line breaks and the long lines of the result held in display blocks.
-    void insertLogical(QTextCursor &cursor, const QString &text);
-    // Holds each line longer than the bound among the blocks from `first` to
-    // `last` in display blocks.
-    void splitLongBlocks(QTextBlock first, const QTextBlock &last);
     void typeSplitting(const std::function<void()> &typing, qsizetype typed);
     void applyPendingSelection();
     void applyLineCommand(std::optional<LineCommands::Edit> (*command)(const QString &, TextRange));
@@ -199,26 +185,14 @@ private:
     // Handles the keys whose meaning changes at a display break; true when
     // the key was handled.
     bool handleKeyAtDisplayBreak(QKeyEvent *event);
-    static std::optional<PastePipeline::Cleanup> cleanup();
-
-    // What a load in slices restores once its text is in.
-    struct LoadRestore
-    {
-        Qt::ScrollBarPolicy scrollBarPolicy;
-        bool undoEnabled;
-    };
 
     SpacedDocumentLayout *m_layout = nullptr;
-    DocumentFill m_fill;
-    // The logical length of the text of the load under way.
-    qsizetype m_loadingLength = 0;
-    std::optional<LoadRestore> m_loadRestore;
-    qsizetype m_lengthBeforeLoad = 0;
+    LogicalText *m_text = nullptr;
+    QPointer<QWidget> m_gutter;
+    QPointer<const EditorSettings> m_pasteSettings;
+    // What a load in slices restores once its text is in.
+    std::optional<Qt::ScrollBarPolicy> m_scrollBarPolicyBeforeLoad;
     bool m_loadingTextReported = false;
-    HiddenBreaks m_breaks;
-    qsizetype m_documentLength = 0;
-    bool m_loading = false;
-    bool m_displayOnly = false;
     bool m_showInvisibles = false;
     std::optional<TextRange> m_pendingSelection;
     QTimer m_caretTimer;

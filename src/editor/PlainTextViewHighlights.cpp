@@ -74,7 +74,7 @@ void PlainTextView::highlightsFollowEdit(TextRange edited, qsizetype delta)
         m_anomalies = anomalyRanges();
     } else {
         const HighlightLayers::Dropped dropped = HighlightLayers::followEdit(m_anomalies, edited, delta);
-        const QList<TextRange> found = anomaliesIn(logicalText(edited), edited.location);
+        const QList<TextRange> found = anomaliesIn(m_text->substring(edited), edited.location);
         if (!found.isEmpty())
             m_anomalies = m_anomalies.first(dropped.first) + found + m_anomalies.sliced(dropped.first);
     }
@@ -110,8 +110,8 @@ void PlainTextView::refreshHighlights()
     for (const HighlightLayers::Run &run : HighlightLayers::topmost(layers, visibleRange())) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(document());
-        selection.cursor.setPosition(int(toDocumentPosition(run.range.location)));
-        selection.cursor.setPosition(int(toDocumentPosition(run.range.end())), QTextCursor::KeepAnchor);
+        selection.cursor.setPosition(int(m_text->toDocument(run.range.location)));
+        selection.cursor.setPosition(int(m_text->toDocument(run.range.end())), QTextCursor::KeepAnchor);
         selection.format.setBackground(colors[run.layer]);
         selections.append(selection);
     }

@@ -1,11 +1,47 @@
 #include "PlainTextView.h"
-#include "PlainTextViewSelectionStep.h"
 
+#include <QAbstractUndoItem>
+#include <QPointer>
 #include <QTextCursor>
 #include <QThread>
 
-// The line commands: each one change of the text as one undo step, the
-// selection put back by undo and redo.
+#include <algorithm>
+
+// The application's edits (the line commands, a whole-text replacement):
+// each one change of the text as one undo step, the selection put back by
+// undo and redo.
+
+// Puts the selection back where it was before an application's edit (a
+// whole-text replacement, a line command) when that is undone, and where the
+// edit left it when it is redone: the document itself would put the caret at
+// the end of the changed text.
+class PlainTextView::SelectionStep : public QAbstractUndoItem
+{
+public:
+    SelectionStep(PlainTextView *view, TextRange before, TextRange after)
+        : m_view(view)
+        , m_before(before)
+        , m_after(after)
+    {
+    }
+
+    void undo() override
+    {
+        if (m_view)
+            m_view->m_pendingSelection = m_before;
+    }
+
+    void redo() override
+    {
+        if (m_view)
+            m_view->m_pendingSelection = m_after;
+    }
+
+private:
+    QPointer<PlainTextView> m_view;
+    TextRange m_before;
+    TextRange m_after;
+};
 
 void PlainTextView::moveLineUp()
 {
@@ -67,12 +103,51 @@ void PlainTextView::applyLineCommand(std::optional<LineCommands::Edit> (*command
     if (!edit)
         return;
     QTextCursor cursor(document());
-    cursor.setPosition(int(toDocumentPosition(edit->replaced.location)));
-    cursor.setPosition(int(toDocumentPosition(edit->replaced.end())), QTextCursor::KeepAnchor);
+    cursor.setPosition(int(m_text->toDocument(edit->replaced.location)));
+    cursor.setPosition(int(m_text->toDocument(edit->replaced.end())), QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
     document()->appendUndoItem(new SelectionStep(this, before, edit->selection));
-    insertLogical(cursor, edit->replacement);
+    m_text->insert(cursor, edit->replacement);
     cursor.endEditBlock();
     selectRange(edit->selection.location, edit->selection.length);
     ensureCursorVisible();
+}
+
+void PlainTextView::replaceAllText(const QString &text)
+{
+    if (isReadOnly())
+        return;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    // First in the step, so undone last: the caret goes back once the old
+    // text is there.
+    document()->appendUndoItem(new SelectionStep(this, TextRange {selectedRange().location, 0}, TextRange {}));
+    cursor.select(QTextCursor::Document);
+    m_text->insert(cursor, text);
+    cursor.endEditBlock();
+    cursor.movePosition(QTextCursor::Start);
+    setTextCursor(cursor);
+}
+
+void PlainTextView::undo()
+{
+    QPlainTextEdit::undo();
+    applyPendingSelection();
+}
+
+void PlainTextView::redo()
+{
+    QPlainTextEdit::redo();
+    applyPendingSelection();
+}
+
+void PlainTextView::applyPendingSelection()
+{
+    if (!m_pendingSelection)
+        return;
+    const qsizetype n = length();
+    const qsizetype start = std::min(m_pendingSelection->location, n);
+    const qsizetype end = std::min(m_pendingSelection->end(), n);
+    m_pendingSelection.reset();
+    selectRange(start, end - start);
 }

@@ -1,5 +1,6 @@
 #include "SyntaxHighlighter.h"
 
+#include "LogicalText.h"
 #include "PlainTextView.h"
 #include "SyntaxRules.h"
 #include "look/Theme.h"
@@ -67,29 +68,29 @@ QList<QTextLayout::FormatRange> clipped(const QList<QTextLayout::FormatRange> &l
 
 } // namespace
 
-SyntaxHighlighter::SyntaxHighlighter(PlainTextView *textView, QObject *parent)
-    : SyntaxHighlighter(textView, Limits {}, parent)
+SyntaxHighlighter::SyntaxHighlighter(PlainTextView *textView, const LogicalText &text, QObject *parent)
+    : SyntaxHighlighter(textView, text, Limits {}, parent)
 {
 }
 
-SyntaxHighlighter::SyntaxHighlighter(PlainTextView *textView, const Limits &limits, QObject *parent)
+SyntaxHighlighter::SyntaxHighlighter(PlainTextView *textView, const LogicalText &text, const Limits &limits,
+                                     QObject *parent)
     : QObject(parent)
     , m_limits(limits)
     , m_textView(textView)
+    , m_text(&text)
 {
     m_task.setSingleShot(true);
     m_task.setTimerType(Qt::PreciseTimer);
     connect(&m_task, &QTimer::timeout, this, &SyntaxHighlighter::rehighlight);
-    if (textView) {
-        connect(textView, &PlainTextView::contentsEdited, this, [this] { ++m_revision; });
-        // A load in slices reports its edit at the end: a pass over the old
-        // text must not colour the new one meanwhile.
-        connect(textView, &PlainTextView::textWillLoad, this, [this] { ++m_revision; });
-        connect(textView, &PlainTextView::textDidLoad, this, [this] {
-            if (std::exchange(m_waitsForLoad, false))
-                rehighlight();
-        });
-    }
+    connect(&text, &LogicalText::contentsEdited, this, [this] { ++m_revision; });
+    // A load in slices reports its edit at the end: a pass over the old text
+    // must not colour the new one meanwhile.
+    connect(&text, &LogicalText::textWillLoad, this, [this] { ++m_revision; });
+    connect(&text, &LogicalText::textDidLoad, this, [this] {
+        if (std::exchange(m_waitsForLoad, false))
+            rehighlight();
+    });
     refreshFormats();
     if (Theme *theme = Theme::instance()) {
         connect(theme, &Theme::appearanceChanged, this, [this] {
@@ -147,15 +148,15 @@ TextRange SyntaxHighlighter::rangeToColour(qsizetype length) const
 void SyntaxHighlighter::rehighlight()
 {
     cancelPass();
-    PlainTextView *view = m_textView;
-    if (!view)
+    const LogicalText *text = m_text;
+    if (!m_textView || !text)
         return;
-    // Only part of the text is in the view yet.
-    if (view->isLoadingText()) {
+    // Only part of the text is in the document yet.
+    if (text->isLoading()) {
         m_waitsForLoad = true;
         return;
     }
-    const qsizetype length = view->length();
+    const qsizetype length = text->length();
     if (m_language == Language::plain || length == 0) {
         apply({}, {});
         return;
@@ -163,14 +164,13 @@ void SyntaxHighlighter::rehighlight()
     const TextRange range = rangeToColour(length);
     const qint64 generation = m_passGeneration;
     const qint64 revision = m_revision;
-    m_passFuture = QtConcurrent::run(colourLines, m_language, view->logicalText(range), m_formats,
-                                     m_limits.passWork);
+    m_passFuture = QtConcurrent::run(colourLines, m_language, text->substring(range), m_formats, m_limits.passWork);
     auto *watcher = new QFutureWatcher<LineColours>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, revision, range] {
         watcher->deleteLater();
         const QFuture<LineColours> future = watcher->future();
         if (future.isCanceled() || future.resultCount() == 0 || generation != m_passGeneration
-            || revision != m_revision || !m_textView)
+            || revision != m_revision || !m_textView || !m_text)
             return;
         apply(range, future.result());
     });
@@ -180,7 +180,7 @@ void SyntaxHighlighter::rehighlight()
 void SyntaxHighlighter::apply(TextRange range, const LineColours &colours)
 {
     PlainTextView *view = m_textView;
-    const qsizetype length = view->length();
+    const qsizetype length = m_text->length();
     // The previous range, as far as the text still reaches.
     const qsizetype lastStart = std::min(length, m_lastRange.location);
     const TextRange last {lastStart, std::min(length - lastStart, m_lastRange.length)};
@@ -233,10 +233,10 @@ void SyntaxHighlighter::forEachBlock(TextRange span,
 {
     if (span.length <= 0)
         return;
-    PlainTextView *view = m_textView;
-    for (QTextBlock block = view->document()->findBlock(int(view->toDocumentPosition(span.location)));
-         block.isValid(); block = block.next()) {
-        const qsizetype blockStart = view->toLogicalPosition(block.position());
+    const LogicalText *text = m_text;
+    for (QTextBlock block = text->document()->findBlock(int(text->toDocument(span.location))); block.isValid();
+         block = block.next()) {
+        const qsizetype blockStart = text->toLogical(block.position());
         if (blockStart >= span.end())
             break;
         visit(block, blockStart, blockStart + block.length() - 1);

@@ -16,12 +16,14 @@
 #include <chrono>
 #include <functional>
 
+class LogicalText;
 class PlainTextView;
 
-// Colours the text of one editor by the rules of its language. Colours are
-// display-only formats of the view's blocks: never an edit, never an undo
-// step, never saved. Texts up to `wholeTextLength` are coloured whole, longer
-// ones only in a window around the visible part.
+// Colours the text of one editor by the rules of its language. It reads the
+// logical text it is bound to; its colours are display-only formats of the
+// blocks the text view shows: never an edit, never an undo step, never saved.
+// Texts up to `wholeTextLength` are coloured whole, longer ones only in a
+// window around the part the view shows.
 //
 // The rules run off the main thread on a copy of the range to colour (they
 // are a pure function of it); their colours reach the view only when the text
@@ -54,8 +56,10 @@ public:
         QList<QList<QTextLayout::FormatRange>> formats;
     };
 
-    explicit SyntaxHighlighter(PlainTextView *textView, QObject *parent = nullptr);
-    SyntaxHighlighter(PlainTextView *textView, const Limits &limits, QObject *parent = nullptr);
+    // Colours `text` as `textView` shows it.
+    SyntaxHighlighter(PlainTextView *textView, const LogicalText &text, QObject *parent = nullptr);
+    SyntaxHighlighter(PlainTextView *textView, const LogicalText &text, const Limits &limits,
+                      QObject *parent = nullptr);
     ~SyntaxHighlighter() override;
 
     const Limits &limits() const { return m_limits; }
@@ -86,6 +90,7 @@ private:
 
     const Limits m_limits;
     QPointer<PlainTextView> m_textView;
+    QPointer<const LogicalText> m_text;
     Language m_language = Language::plain;
     QTimer m_task;
     TextRange m_lastRange;

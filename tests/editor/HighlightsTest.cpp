@@ -23,8 +23,8 @@ QList<Painted> painted(const PlainTextView &view)
 {
     QList<Painted> marks;
     for (const QTextEdit::ExtraSelection &s : view.extraSelections()) {
-        const qsizetype start = view.toLogicalPosition(s.cursor.selectionStart());
-        marks.append({{start, view.toLogicalPosition(s.cursor.selectionEnd()) - start}, s.format.background().color()});
+        const qsizetype start = view.logicalText().toLogical(s.cursor.selectionStart());
+        marks.append({{start, view.logicalText().toLogical(s.cursor.selectionEnd()) - start}, s.format.background().color()});
     }
     return marks;
 }
@@ -206,7 +206,7 @@ TEST(Highlights, MatchesInTheLinesASmallerFontBringsIntoViewArePainted)
 TEST(Highlights, SelectedTextKeepsItsSyntaxColours)
 {
     auto view = makeView(QStringLiteral("int main return"));
-    SyntaxHighlighter highlighter(view.get());
+    SyntaxHighlighter highlighter(view.get(), view->logicalText());
     highlighter.setLanguage(Language::c);
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !view->document()->firstBlock().layout()->formats().isEmpty(); }));
     view->selectRange(0, view->length());

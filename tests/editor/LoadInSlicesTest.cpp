@@ -36,7 +36,7 @@ QStringList blocksOf(const PlainTextView &view)
 {
     QStringList blocks;
     for (QTextBlock block = view.document()->firstBlock(); block.isValid(); block = block.next())
-        blocks.append((PlainTextView::continuesLine(block) ? QStringLiteral("+") : QString()) + block.text());
+        blocks.append((LogicalText::continuesLine(block) ? QStringLiteral("+") : QString()) + block.text());
     return blocks;
 }
 

@@ -42,7 +42,7 @@ struct FollowingIndex
     {
         index.rebuild(view.string());
         QObject::connect(&view, &PlainTextView::contentsEdited, [this](TextRange edited, qsizetype delta) {
-            if (!index.apply({edited.location, edited.length}, delta, this->view.logicalText(edited),
+            if (!index.apply({edited.location, edited.length}, delta, this->view.substring(edited),
                              this->view.length()))
                 ++failures;
         });
@@ -148,7 +148,7 @@ TEST(LongLines, KeysAtAHiddenJoinActOnTheCharactersBesideIt)
     // The caret at the start of the later display block.
     view->textCursor();
     QTextCursor after(view->document());
-    after.setPosition(int(view->toDocumentPosition(join)) + 1);
+    after.setPosition(int(view->logicalText().toDocument(join)) + 1);
     view->setTextCursor(after);
     EXPECT_EQ(caret(*view), join);
     press(view.get(), Qt::Key_Backspace);
@@ -228,13 +228,13 @@ TEST(LongLines, PositionsMapBetweenTheTextAndTheDocument)
     const QList<qsizetype> cuts = LongLineSplitter::cutPoints(text.sliced(2));
     ASSERT_FALSE(cuts.isEmpty());
     const qsizetype join = 2 + cuts.first();
-    EXPECT_EQ(view->toDocumentPosition(join - 1), join - 1);
-    EXPECT_EQ(view->toDocumentPosition(join), join) << "the end of the earlier display block";
-    EXPECT_EQ(view->toDocumentPosition(join + 1), join + 2);
-    EXPECT_EQ(view->toLogicalPosition(join + 1), join);
-    EXPECT_EQ(view->toLogicalPosition(join + 2), join + 1);
+    EXPECT_EQ(view->logicalText().toDocument(join - 1), join - 1);
+    EXPECT_EQ(view->logicalText().toDocument(join), join) << "the end of the earlier display block";
+    EXPECT_EQ(view->logicalText().toDocument(join + 1), join + 2);
+    EXPECT_EQ(view->logicalText().toLogical(join + 1), join);
+    EXPECT_EQ(view->logicalText().toLogical(join + 2), join + 1);
     for (const qsizetype p : {qsizetype(0), qsizetype(1), qsizetype(2), join, join + 5, text.size()})
-        EXPECT_EQ(view->toLogicalPosition(view->toDocumentPosition(p)), p);
+        EXPECT_EQ(view->logicalText().toLogical(view->logicalText().toDocument(p)), p);
 }
 
 TEST(LongLines, ALoadCutsTheLongLinesWhicheverBreakEndsThem)

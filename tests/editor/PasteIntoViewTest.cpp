@@ -1,7 +1,9 @@
 #include "ViewTestSupport.h"
 #include "app/AppState.h"
-#include "app/FindModel.h"
+#include "app/EditorSettings.h"
+#include "editor/EditorView.h"
 #include "store/Language.h"
+#include "support/NoteFiles.h"
 #include "support/QStringPrinter.h"
 
 #include <QApplication>
@@ -20,12 +22,16 @@ namespace {
 
 const QString code = QStringLiteral("#include <stdio.h>\n\nint main(void)\n{\n    return 0;\n}\n");
 
+// The editor's text view, as the main window has it: its pastes are cleaned
+// by the state's settings and sniffed by the state.
 TEST(PasteIntoView, APasteIsOneUndoStepSeenAsAnEditAndSniffed)
 {
+    NoteFiles::writeNote(QStringLiteral("ab.txt"), "ab");
     AppState state;
-    auto view = makeView(QStringLiteral("ab"));
-    state.findModel().setTextView(view.get());
-    QSignalSpy edits(view.get(), &PlainTextView::textDidChange);
+    EditorView editor(state);
+    PlainTextView *view = editor.textView();
+    ASSERT_EQ(view->string(), QStringLiteral("ab"));
+    QSignalSpy edits(view, &PlainTextView::textDidChange);
     view->selectRange(1, 1);
     QApplication::clipboard()->setText(QStringLiteral("x\r\ny\u200B") + code);
     view->paste();
@@ -37,7 +43,7 @@ TEST(PasteIntoView, APasteIsOneUndoStepSeenAsAnEditAndSniffed)
     EXPECT_EQ(view->string(), QStringLiteral("ab"));
 }
 
-TEST(PasteIntoView, TheCleanUpSwitchesApplyOnlyWithAnApplicationState)
+TEST(PasteIntoView, TheCleanUpSwitchesApplyOnlyToAViewGivenTheSettings)
 {
     QMimeData data;
     data.setText(QStringLiteral("«a» — b  \n\n\n\nc"));
@@ -46,22 +52,27 @@ TEST(PasteIntoView, TheCleanUpSwitchesApplyOnlyWithAnApplicationState)
         ASSERT_TRUE(view->insertDataAsText(data));
         EXPECT_EQ(view->string(), QStringLiteral("«a» — b  \n\n\n\nc"));
     }
-    AppState state;
-    state.settings().setCleanupQuotes(true);
-    state.settings().setCleanupDashes(true);
-    state.settings().setCleanupTrimTrailing(true);
-    state.settings().setCleanupCollapseBlank(true);
+    // Switched on after the view was given them: a paste reads them as it
+    // happens.
+    EditorSettings settings;
     auto view = makeView();
+    view->setPasteSettings(&settings);
+    settings.setCleanupQuotes(true);
+    settings.setCleanupDashes(true);
+    settings.setCleanupTrimTrailing(true);
+    settings.setCleanupCollapseBlank(true);
     ASSERT_TRUE(view->insertDataAsText(data));
     EXPECT_EQ(view->string(), QStringLiteral("\"a\" - b\n\nc"));
 }
 
 TEST(PasteIntoView, NothingIsInsertedOrSniffedWhenNoSourceYieldsText)
 {
+    NoteFiles::writeNote(QStringLiteral("kept.txt"), "kept");
     AppState state;
-    auto view = makeView(QStringLiteral("kept"));
-    state.findModel().setTextView(view.get());
-    QSignalSpy edits(view.get(), &PlainTextView::textDidChange);
+    EditorView editor(state);
+    PlainTextView *view = editor.textView();
+    ASSERT_EQ(view->string(), QStringLiteral("kept"));
+    QSignalSpy edits(view, &PlainTextView::textDidChange);
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
     auto *data = new QMimeData;

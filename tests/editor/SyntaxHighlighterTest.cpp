@@ -25,7 +25,7 @@ namespace {
 struct Editor
 {
     explicit Editor(const QString &text, const SyntaxHighlighter::Limits &limits = {})
-        : highlighter(std::make_unique<SyntaxHighlighter>(&view, limits))
+        : highlighter(std::make_unique<SyntaxHighlighter>(&view, view.logicalText(), limits))
         , passes(highlighter.get(), &SyntaxHighlighter::colorsApplied)
     {
         view.applyPlainConfiguration();
@@ -46,7 +46,7 @@ struct Editor
 // The colour a person sees at `logical`: the last format over it wins.
 std::optional<QColor> colourAt(const PlainTextView &view, qsizetype logical)
 {
-    const qsizetype position = view.toDocumentPosition(logical);
+    const qsizetype position = view.logicalText().toDocument(logical);
     const QTextBlock block = view.document()->findBlock(int(position));
     std::optional<QColor> colour;
     for (const QTextLayout::FormatRange &range : block.layout()->formats()) {

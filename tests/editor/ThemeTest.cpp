@@ -52,7 +52,7 @@ TEST(Theme, TheSelectionOnScreenIsATranslucentWashOfTheAppearancesColours)
         const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
         EXPECT_EQ(image.pixelColor(origin + QPoint(5, 5)), background);
         QTextCursor start(view->document());
-        start.setPosition(int(view->toDocumentPosition(0)));
+        start.setPosition(int(view->logicalText().toDocument(0)));
         const QRect caret = view->cursorRect(start);
         const QColor selected = image.pixelColor(origin + QPoint(caret.left() + 1, caret.top() + 1));
         EXPECT_NE(selected.rgb(), wash.rgb()) << "the background shows through";

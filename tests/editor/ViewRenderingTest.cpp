@@ -95,7 +95,7 @@ struct RulerFixture
 {
     explicit RulerFixture(const QString &text)
         : view(makeView(text))
-        , ruler(new LineNumberRulerView(view.get()))
+        , ruler(new LineNumberRulerView(view.get(), view->logicalText()))
     {
         ruler->show();
         view->update();

@@ -38,7 +38,7 @@ void press(QWidget *widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 QRect cellOf(const PlainTextView &view, qsizetype position)
 {
     QTextCursor cursor(view.document());
-    cursor.setPosition(int(view.toDocumentPosition(position)));
+    cursor.setPosition(int(view.logicalText().toDocument(position)));
     const QRect left = view.cursorRect(cursor);
     cursor.setPosition(cursor.position() + 1);
     const QRect right = view.cursorRect(cursor);
@@ -47,7 +47,7 @@ QRect cellOf(const PlainTextView &view, qsizetype position)
 
 qsizetype caret(const PlainTextView &view)
 {
-    return view.toLogicalPosition(view.textCursor().position());
+    return view.logicalText().toLogical(view.textCursor().position());
 }
 
 void putCaret(PlainTextView &view, qsizetype logical)

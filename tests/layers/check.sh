@@ -1,7 +1,7 @@
 #!/bin/bash
 # The source folders are floors: each includes only its own files and those of
-# the floors below it, and within src/shell no files include one another in
-# a circle (a header and its source count as one file).
+# the floors below it, and within src/editor and src/shell no files include
+# one another in a circle (a header and its source count as one file).
 # Usage: check.sh <src folder>
 set -u
 src=${1:?usage: check.sh <src folder>}
@@ -42,7 +42,7 @@ while IFS= read -r file; do
     done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 
-for floor in shell; do
+for floor in editor shell; do
     if ! grep "^$floor/" "$edges" | tsort >/dev/null 2>"$edges.loop"; then
         echo "files of $floor include one another in a circle:"
         sed 's/^tsort: /  /' "$edges.loop"

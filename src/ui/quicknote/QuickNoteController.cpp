@@ -44,8 +44,9 @@ void QuickNoteController::show()
     auto *view = new PlainTextView(panel);
     view->applyPlainConfiguration();
     // Blanks and line breaks are marked as in the main editor: when the user
-    // asked for them.
+    // asked for them. A paste is cleaned up as there too.
     if (AppState *state = m_state) {
+        view->setPasteSettings(&state->settings());
         view->setShowInvisibles(state->showInvisibles());
         connect(state, &AppState::showInvisiblesChanged, view,
                 [state, view] { view->setShowInvisibles(state->showInvisibles()); });
