@@ -94,7 +94,9 @@ public:
 
     using ReadOnlyReason = OpenDocument::ReadOnlyReason;
 
-    // The state of the process: the latest one made, while it lives.
+    // The state of the process: the latest one made, while it lives. Only
+    // the entry points of the process's life (the delegate) reach for it;
+    // everything else is handed the state by whoever builds it.
     static AppState *shared();
 
     NoteStore &store() { return *m_store; }

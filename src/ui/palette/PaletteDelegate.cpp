@@ -1,10 +1,10 @@
 #include "PaletteDelegate.h"
 
 #include "PaletteListModel.h"
-#include "ui/shared/Symbols.h"
 
 #include "look/Theme.h"
 #include "look/UiStyle.h"
+#include "ui/shared/Symbols.h"
 
 #include <QPainter>
 

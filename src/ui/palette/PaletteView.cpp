@@ -1,15 +1,15 @@
 #include "PaletteView.h"
 
-#include "ui/shared/Divider.h"
-#include "ui/shared/FloatingCard.h"
-#include "PaletteListModel.h"
 #include "PaletteDelegate.h"
-#include "ui/shared/PlainControls.h"
-#include "ui/shared/Symbols.h"
+#include "PaletteListModel.h"
 
 #include "app/PaletteModel.h"
 #include "look/Theme.h"
 #include "look/UiStyle.h"
+#include "ui/shared/Divider.h"
+#include "ui/shared/FloatingCard.h"
+#include "ui/shared/PlainControls.h"
+#include "ui/shared/Symbols.h"
 
 #include <QCursor>
 #include <QHBoxLayout>

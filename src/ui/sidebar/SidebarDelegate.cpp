@@ -1,10 +1,10 @@
 #include "SidebarDelegate.h"
 
 #include "SidebarModel.h"
-#include "ui/shared/Symbols.h"
 
 #include "look/Theme.h"
 #include "look/UiStyle.h"
+#include "ui/shared/Symbols.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -4,11 +4,11 @@
 #include "SidebarDelegate.h"
 #include "SidebarList.h"
 #include "SidebarModel.h"
-#include "ui/shared/SymbolButton.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"
 #include "platform/FileManager.h"
+#include "ui/shared/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

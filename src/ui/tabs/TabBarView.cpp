@@ -2,12 +2,12 @@
 
 #include "OptionsMenuButton.h"
 #include "PaletteFieldButton.h"
-#include "ui/shared/SymbolButton.h"
 #include "TabItemView.h"
 
 #include "app/AppState.h"
 #include "app/Shortcuts.h"
 #include "look/Theme.h"
+#include "ui/shared/SymbolButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,22 +1,22 @@
 #include "ContentView.h"
 
-#include "ui/shared/Divider.h"
-#include "ui/find/FindPanelView.h"
-#include "ui/find/GoToLineView.h"
 #include "LoadingOverlay.h"
 #include "MinimapView.h"
 #include "NoticeBanner.h"
-#include "ui/palette/PaletteLayer.h"
-#include "ui/palette/PaletteView.h"
 #include "ReadOnlyBanner.h"
-#include "ui/sidebar/SidebarView.h"
-#include "ui/status/StatusBarView.h"
-#include "ui/tabs/TabBarView.h"
 
 #include "app/AppState.h"
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
 #include "look/Theme.h"
+#include "ui/find/FindPanelView.h"
+#include "ui/find/GoToLineView.h"
+#include "ui/palette/PaletteLayer.h"
+#include "ui/palette/PaletteView.h"
+#include "ui/shared/Divider.h"
+#include "ui/sidebar/SidebarView.h"
+#include "ui/status/StatusBarView.h"
+#include "ui/tabs/TabBarView.h"
 
 #include <QApplication>
 #include <QGridLayout>
