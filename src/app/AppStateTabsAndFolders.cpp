@@ -1,3 +1,6 @@
+// The state's tabs, their session, and the operations on the notes folder
+// and its subfolders, which close, reopen and rename tabs.
+
 #include "AppState_p.h"
 
 #include "DocumentReader.h"
