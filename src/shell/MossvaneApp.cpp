@@ -18,17 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// Outside any namespace, as the resource system requires; the resources of a
-// static library are linked only when something asks for them.
-static void initIconResources()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(icon);
-        return true;
-    }();
-    Q_UNUSED(done);
-}
-
 namespace {
 
 // A top-level window around `content`, titled `title`.
@@ -50,7 +39,9 @@ MossvaneApp::MossvaneApp(const CommandLine::Files &files)
     , m_state(std::make_unique<AppState>())
 {
     m_delegate->startLaunchClock();
-    initIconResources();
+    // The resources of a static library are linked only when something asks
+    // for them; registering them again is a no-op.
+    Q_INIT_RESOURCE(icon);
     // The window, the task switcher and the desktop entry show one icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("mossvane"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/mossvane.svg")));

@@ -21,11 +21,7 @@ window=$(e2e_window_id "other.txt")
 start=$(date +%s%N)
 xdotool type --delay 15 "x"
 e2e_wait_for_text "$files/other.txt" "xother"
-elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-if [ "$elapsed_ms" -gt 1800 ]; then
-    echo "the keystroke reached the disk after $elapsed_ms ms" >&2
-    exit 1
-fi
+e2e_expect_within_ms 1800 "$start" "the keystroke's way to the disk"
 e2e_screenshot odd-name-notice "$window"
 
 # The notice of the large file, which the odd name's notice replaced at the

@@ -23,11 +23,7 @@ if ! e2e_wait_until 'tail -n 1 "$E2E_NOTES/Paste.txt" | grep -qx "cell 34.3!"'; 
     tail -n 3 "$E2E_NOTES/Paste.txt" >&2
     exit 1
 fi
-elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-if [ "$elapsed_ms" -gt 1800 ]; then
-    echo "the keystroke after the paste reached the disk after $elapsed_ms ms" >&2
-    exit 1
-fi
+e2e_expect_within_ms 1800 "$start" "the way to the disk of the keystroke after the paste"
 if [ "$(sed -n 2,3p "$E2E_NOTES/Paste.txt")" != "$(printf 'cell 0.0\ncell 0.1')" ]; then
     head -n 5 "$E2E_NOTES/Paste.txt" >&2
     exit 1
@@ -37,8 +33,4 @@ e2e_screenshot paste-slow-html "$window"
 start=$(date +%s%N)
 xdotool key ctrl+q
 e2e_wait_for_exit
-elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-if [ "$elapsed_ms" -gt 3000 ]; then
-    echo "quitting took $elapsed_ms ms" >&2
-    exit 1
-fi
+e2e_expect_within_ms 3000 "$start" "quitting"

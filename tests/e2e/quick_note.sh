@@ -51,8 +51,7 @@ check_note() {
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
-# Typing goes to the focused window: wait until the panel has the focus.
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
+e2e_wait_for_active_window "Quick Note"
 type_russian "Привет мир" Return "вторая строка"
 import -window root "$E2E_ROOT/quick-note.png" 2>/dev/null || true
 xdotool key Escape
@@ -68,8 +67,7 @@ fi
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
-# Typing goes to the focused window: wait until the panel has the focus.
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
+e2e_wait_for_active_window "Quick Note"
 type_russian "Заметка при выходе"
 kill -TERM "$APP_PID"
 e2e_wait_for_exit

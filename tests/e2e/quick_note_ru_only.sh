@@ -22,7 +22,7 @@ fi
 # The key that types "т" on the Russian layout is N on a US keyboard.
 xdotool key super+ctrl+alt+Cyrillic_te
 e2e_wait_for_window "Quick Note"
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
+e2e_wait_for_active_window "Quick Note"
 xdotool type --delay 100 "Только русская раскладка"
 e2e_screenshot quick-note-ru-only
 xdotool key super+ctrl+alt+Cyrillic_te

@@ -22,7 +22,7 @@ expect_main_window_untouched() {
 
 xdotool key super+ctrl+alt+n
 e2e_wait_for_window "Quick Note"
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Quick Note" ]'
+e2e_wait_for_active_window "Quick Note"
 xdotool type --delay 30 "shopping"
 xdotool key ctrl+w ctrl+n ctrl+t
 sleep 1
@@ -35,7 +35,7 @@ e2e_expect_file "$E2E_NOTES/shopping.txt" "$(printf 'shopping\nshopping')"
 xdotool windowactivate --sync "$(e2e_window_id "Untitled")"
 xdotool key F1
 e2e_wait_for_window "Сочетания клавиш"
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Сочетания клавиш" ]'
+e2e_wait_for_active_window "Сочетания клавиш"
 xdotool key ctrl+w
 e2e_wait_until '[ -z "$(e2e_window_id "Сочетания клавиш")" ]'
 sleep 0.5
@@ -47,9 +47,9 @@ fi
 
 xdotool key F1
 e2e_wait_for_window "Сочетания клавиш"
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Сочетания клавиш" ]'
+e2e_wait_for_active_window "Сочетания клавиш"
 xdotool key ctrl+k
-e2e_wait_until '[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Untitled" ]'
+e2e_wait_for_active_window "Untitled"
 sleep 0.3
 e2e_screenshot window-keys-palette-from-reference
 xdotool key Escape

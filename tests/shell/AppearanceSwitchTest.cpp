@@ -1,3 +1,5 @@
+#include "ShellTestSupport.h"
+
 #include "support/FileFixtures.h"
 #include "support/Screenshots.h"
 #include "support/TestEnvironment.h"
@@ -11,7 +13,6 @@
 #include "ui/settings/ShortcutsView.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -21,6 +22,8 @@
 #include <map>
 
 namespace {
+
+using ShellTestSupport::shownWindow;
 
 // How much lighter (above 0) or darker (below 0) than its background the
 // text of `widget` is drawn in `image` of `window`: the pixel that differs
@@ -44,16 +47,6 @@ int inkContrast(const QImage &image, const QWidget &window, const QWidget &widge
             contrast = difference;
     }
     return contrast;
-}
-
-QWidget *topLevel(const QString &title)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == title)
-            return window;
-    }
-    ADD_FAILURE() << "no window titled " << title.toStdString();
-    return nullptr;
 }
 
 template<typename T>
@@ -87,8 +80,8 @@ TEST(AppearanceSwitch, EveryWindowTakesTheNewColoursAtOnce)
     ASSERT_TRUE(TestEnvironment::waitUntil([&] { return state.findModel().counterText().startsWith(u'1'); }))
         << state.findModel().counterText().toStdString();
 
-    QWidget *settings = topLevel(QStringLiteral("Настройки"));
-    QWidget *shortcuts = topLevel(QStringLiteral("Сочетания клавиш"));
+    QWidget *settings = shownWindow(QStringLiteral("Настройки"));
+    QWidget *shortcuts = shownWindow(QStringLiteral("Сочетания клавиш"));
     ASSERT_TRUE(settings && shortcuts);
     auto *findBar = app.mainWindow().findChild<FindPanelView *>();
     ASSERT_TRUE(findBar);

@@ -1,3 +1,5 @@
+#include "ShellTestSupport.h"
+
 #include "support/QStringPrinter.h"
 #include "support/TestEnvironment.h"
 
@@ -56,16 +58,6 @@ protected:
     {
         EXPECT_EQ(app.state().tabs(), tabs);
         EXPECT_EQ(app.state().activeTabID(), activeTab);
-    }
-
-    static QWidget *windowTitled(const QString &title)
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->windowTitle() == title)
-                return window;
-        }
-        ADD_FAILURE() << "no window " << title.toStdString();
-        return nullptr;
     }
 
     MossvaneApp app;
@@ -131,7 +123,7 @@ TEST_F(KeyWindowTest, CtrlWInTheShortcutReferenceOrTheSettingsClosesThatWindowAn
     for (const auto &[id, title] : windows) {
         SCOPED_TRACE(id);
         app.openWindow(QString::fromLatin1(id));
-        QWidget *window = windowTitled(title);
+        QWidget *window = ShellTestSupport::shownWindow(title);
         ASSERT_TRUE(window);
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_W, Qt::ControlModifier);
@@ -160,7 +152,7 @@ TEST_F(KeyWindowTest, AViewOpenedFromTheShortcutReferenceTakesTheKeyboard)
     for (const auto &[name, keys, visible] : views) {
         SCOPED_TRACE(name);
         app.openWindow(QStringLiteral("shortcuts"));
-        QWidget *reference = windowTitled(u"Сочетания клавиш"_qs);
+        QWidget *reference = ShellTestSupport::shownWindow(u"Сочетания клавиш"_qs);
         ASSERT_TRUE(reference);
         ASSERT_TRUE(QTest::qWaitForWindowActive(reference));
         QTest::keyClick(reference->windowHandle(), keys.key, keys.modifiers);

@@ -1,3 +1,5 @@
+#include "ShellTestSupport.h"
+
 #include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -108,13 +110,11 @@ TEST(MossvaneApp, TheHotKeyTheReferenceAndTheQuickNoteWorkOnTheProgramsState)
     EXPECT_TRUE(app.state().notice()->contains(chosen.display)) << app.state().notice()->toStdString();
 
     app.openWindow(QStringLiteral("shortcuts"));
+    const QWidget *reference = ShellTestSupport::shownWindow(QStringLiteral("Сочетания клавиш"));
+    ASSERT_TRUE(reference);
     QStringList shown;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowTitle() == u"Сочетания клавиш") {
-            for (const QLabel *label : window->findChildren<QLabel *>())
-                shown.append(label->text());
-        }
-    }
+    for (const QLabel *label : reference->findChildren<QLabel *>())
+        shown.append(label->text());
     EXPECT_TRUE(shown.contains(chosen.display));
 
     QuickNote::toggle();

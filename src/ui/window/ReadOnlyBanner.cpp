@@ -3,21 +3,21 @@
 ReadOnlyBanner::ReadOnlyBanner(QWidget *parent)
     : BannerRow(QStringLiteral("lock.fill"), Theme::panel, parent)
 {
-    setReason(AppState::ReadOnlyReason::large);
+    setReason(OpenDocument::ReadOnlyReason::large);
 }
 
-void ReadOnlyBanner::setReason(AppState::ReadOnlyReason reason)
+void ReadOnlyBanner::setReason(OpenDocument::ReadOnlyReason reason)
 {
     switch (reason) {
-    case AppState::ReadOnlyReason::none:
+    case OpenDocument::ReadOnlyReason::none:
         break;
-    case AppState::ReadOnlyReason::large:
+    case OpenDocument::ReadOnlyReason::large:
         setText(tr("Файл больше 20 МБ — открыт только для чтения"));
         break;
-    case AppState::ReadOnlyReason::unreadable:
+    case OpenDocument::ReadOnlyReason::unreadable:
         setText(tr("Файл не удалось прочитать — открыт только для чтения"));
         break;
-    case AppState::ReadOnlyReason::tooLargeToOpen:
+    case OpenDocument::ReadOnlyReason::tooLargeToOpen:
         setText(tr("Файл слишком велик, чтобы его открыть"));
         break;
     }

@@ -2,7 +2,7 @@
 
 #include "BannerRow.h"
 
-#include "app/AppState.h"
+#include "app/OpenDocument.h"
 
 // Shown while the document is read-only: the lock symbol and why, on the
 // panel colour ("Файл больше 20 МБ — открыт только для чтения" for a large
@@ -14,5 +14,5 @@ class ReadOnlyBanner : public BannerRow
 public:
     explicit ReadOnlyBanner(QWidget *parent = nullptr);
 
-    void setReason(AppState::ReadOnlyReason reason);
+    void setReason(OpenDocument::ReadOnlyReason reason);
 };
