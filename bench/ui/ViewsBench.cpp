@@ -3,8 +3,8 @@
 #include "TextOnlyView.h"
 #include "app/AppState.h"
 #include "editor/PlainTextView.h"
-#include "ui/window/MinimapView.h"
 #include "ui/status/StatusBarView.h"
+#include "ui/window/MinimapView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 #include "app/AppState.h"
 #include "app/QuickNote.h"
 #include "ui/files/OpenPanelDialog.h"
-#include "ui/quicknote/QuickNoteController.h"
 #include "ui/files/SaveAsDialog.h"
+#include "ui/quicknote/QuickNoteController.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/settings/ShortcutsView.h"
 

@@ -7,8 +7,8 @@
 #include "editor/EditorView.h"
 #include "editor/PlainTextView.h"
 #include "shell/MainWindow.h"
-#include "ui/window/ContentView.h"
 #include "ui/sidebar/SidebarView.h"
+#include "ui/window/ContentView.h"
 
 #include <QKeyEvent>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "ui/palette/PaletteListModel.h"
-#include "ui/shared/Divider.h"
 #include "ui/palette/PaletteLayer.h"
+#include "ui/palette/PaletteListModel.h"
 #include "ui/palette/PaletteView.h"
+#include "ui/shared/Divider.h"
 
 #include "UiTestSupport.h"
 #include "ViewReading.h"

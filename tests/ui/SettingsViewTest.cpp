@@ -5,8 +5,8 @@
 #include "app/HotKeyManager.h"
 #include "look/Fonts.h"
 #include "platform/UserDefaults.h"
-#include "ui/shared/ElidedLabel.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/shared/ElidedLabel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "ui/tabs/OptionsMenuButton.h"
 #include "ui/shared/SymbolButton.h"
+#include "ui/tabs/OptionsMenuButton.h"
 #include "ui/tabs/TabBarView.h"
 #include "ui/tabs/TabItemView.h"
 
