@@ -91,17 +91,7 @@ void passAfterAnEdit(benchmark::State &state, qsizetype length)
         wholeSeconds = wholeSeconds == 0 ? editor.lastPassSeconds : std::min(wholeSeconds, editor.lastPassSeconds);
         state.SetIterationTime(seconds);
     }
-    // The text the pass colours: all of a text up to the bound, else the
-    // window around the visible part.
-    const qsizetype textLength = editor.view.length();
-    const TextRange visible = editor.view.visibleRange();
-    const SyntaxHighlighter::Limits &limits = editor.highlighter.limits();
-    const TextRange coloured = textLength <= limits.wholeTextLength
-        ? TextRange {0, textLength}
-        : TextRange {std::max<qsizetype>(visible.location - limits.windowBefore, 0),
-                     std::min(visible.length + limits.windowExtra,
-                              textLength - std::max<qsizetype>(visible.location - limits.windowBefore, 0))};
-    const QString text = editor.view.substring(coloured);
+    const QString text = editor.view.substring(editor.highlighter.rangeToColour(editor.view.length()));
     const double baseline = bestSeconds([&] { benchmark::DoNotOptimize(plainScan(text)); });
     state.counters["mainThreadMs"] = passSeconds * 1e3;
     state.counters["passMs"] = wholeSeconds * 1e3;

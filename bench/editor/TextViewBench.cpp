@@ -4,14 +4,16 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 // What a person waits for in the text view: a 20 MB load until the first
-// paint beside the bare widget's, and one keystroke until the end of the next
-// paint, in a large text and in long lines, beside one in a short-line text.
+// paint beside the bare widget's, one keystroke until the end of the next
+// paint, in a large text and in long lines, beside one in a short-line text,
+// and a step between find matches beside the bare widget's marks.
 namespace {
 
 QString shortLines()
@@ -104,6 +106,62 @@ void BM_NarrowingTheWidestLine(benchmark::State &state)
     }
 }
 
+// Find matches every 200 units of 1.9 M units of text, just under the length
+// up to which invisible characters are marked.
+const QString &findText()
+{
+    static const QString text = largeDocument().left(PlainTextView::anomalyScanLimit - 100'000);
+    return text;
+}
+
+QList<TextRange> findMatches()
+{
+    QList<TextRange> matches;
+    for (qsizetype at = 0; at + 5 <= findText().size(); at += 200)
+        matches.append({at, 5});
+    return matches;
+}
+
+// A step to another find match in the visible part, until the end of the next
+// paint, beside the bare widget given the marks of the visible matches.
+void BM_FindStepBaseline(benchmark::State &state)
+{
+    auto view = shownView<QPlainTextEdit>();
+    view->setPlainText(findText());
+    const QList<TextRange> matches = findMatches();
+    qsizetype current = 0;
+    for (auto _ : state) {
+        QList<QTextEdit::ExtraSelection> selections;
+        for (qsizetype i = 0; i < 100; ++i) {
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(view->document());
+            selection.cursor.setPosition(int(matches.at(i).location));
+            selection.cursor.setPosition(int(matches.at(i).end()), QTextCursor::KeepAnchor);
+            selection.format.setBackground(i == current ? Qt::yellow : Qt::lightGray);
+            selections.append(selection);
+        }
+        view->setExtraSelections(selections);
+        view->viewport()->repaint();
+        current = (current + 1) % 10;
+    }
+}
+
+void BM_FindStep(benchmark::State &state)
+{
+    auto view = shownView<PlainTextView>();
+    view->applyPlainConfiguration();
+    view->setDocumentText(findText());
+    while (view->isLoadingText())
+        QApplication::processEvents();
+    const QList<TextRange> matches = findMatches();
+    qsizetype current = 0;
+    for (auto _ : state) {
+        view->applyHighlights(matches, current);
+        view->viewport()->repaint();
+        current = (current + 1) % 10;
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_LoadBaseline)->Name("TextViewLoad20MB/baseline")->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -119,3 +177,5 @@ BENCHMARK_CAPTURE(keystrokes, line100k, wordsLine(100'000), 0.5)
 BENCHMARK_CAPTURE(keystrokes, line1MNoSpaces, oneWord(1'000'000), 0.5)
     ->Name("TextViewKeystroke/line1MNoSpaces")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindStepBaseline)->Name("TextViewFindStep1900k/baseline")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindStep)->Name("TextViewFindStep1900k/view")->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 
 // The find matches and the marks of invisible characters: display-only
 // backgrounds of the visible part, moved with every edit.
@@ -56,8 +57,11 @@ void PlainTextView::applyHighlights(const QList<TextRange> &matches, std::option
 {
     m_matches = matches;
     m_currentMatch = currentIndex && *currentIndex >= 0 && *currentIndex < matches.size() ? currentIndex : std::nullopt;
-    m_anomalies = anomalyRanges();
-    m_highlightsRequested = true;
+    // Once they exist, the marks of invisible characters follow every edit
+    // and load (highlightsFollowEdit): the whole text is scanned only at the
+    // first request and while a load is still putting its slices in.
+    if (!std::exchange(m_highlightsRequested, true) || isLoadingText())
+        m_anomalies = anomalyRanges();
     refreshHighlights();
 }
 

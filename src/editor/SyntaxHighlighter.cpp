@@ -87,9 +87,12 @@ SyntaxHighlighter::SyntaxHighlighter(PlainTextView *textView, const LogicalText 
     // A load in slices reports its edit at the end: a pass over the old text
     // must not colour the new one meanwhile.
     connect(&text, &LogicalText::textWillLoad, this, [this] { ++m_revision; });
+    // The pass waited for goes at the next turn: the editor's own settling
+    // after a load, when it comes in the same turn, supersedes it instead of
+    // starting a second pass over the same text.
     connect(&text, &LogicalText::textDidLoad, this, [this] {
         if (std::exchange(m_waitsForLoad, false))
-            rehighlight();
+            scheduleRehighlight(std::chrono::milliseconds(0));
     });
     refreshFormats();
     if (Theme *theme = Theme::instance()) {

@@ -72,6 +72,9 @@ public:
     void rehighlight();
     // Colours after a pause, replacing any pending one.
     void scheduleRehighlight(std::chrono::milliseconds afterMilliseconds);
+    // What a pass over a text of `length` units colours now: all of it up to
+    // `wholeTextLength`, else the window around the part the view shows.
+    TextRange rangeToColour(qsizetype length) const;
 
 Q_SIGNALS:
     // After the colours of a pass reached the view.
@@ -79,7 +82,6 @@ Q_SIGNALS:
 
 private:
     void cancelPass();
-    TextRange rangeToColour(qsizetype length) const;
     // Gives the blocks of `range` the colours of `colours` and removes the
     // colours of the blocks of the previous range outside it.
     void apply(TextRange range, const LineColours &colours);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ViewTestSupport;
 
 namespace {
@@ -158,6 +160,46 @@ TEST(Highlights, AMarkStaysOnItsCharacterAfterTypingBeforeItAndScrolling)
     EXPECT_TRUE(near(backgroundAt(Screenshots::save(*view, QStringLiteral("highlights-typed-mark")), *view, typed),
                      over(background, systemRed())))
         << "a typed invisible character is marked at once";
+}
+
+TEST(Highlights, TheMarksThatFollowedTheTextAreThoseAFreshScanFinds)
+{
+    const QString text = QStringLiteral("a\u00A0b\nc\u200Bd e\n").repeated(3);
+    const struct
+    {
+        const char *name;
+        std::function<void(PlainTextView &)> change;
+    } cases[] = {
+        {"typing one", [](PlainTextView &view) { putCaret(view, 1); type(&view, QStringLiteral("\u00A0")); }},
+        {"deleting one", [](PlainTextView &view) { putCaret(view, 2); press(&view, Qt::Key_Backspace); }},
+        {"inserting text that holds some",
+         [](PlainTextView &view) { view.insertText(QStringLiteral("\uFEFFq\n\u00AD"), {4, 3}); }},
+        {"replacing the whole text", [](PlainTextView &view) { view.replaceAllText(QStringLiteral("\u200Cz\n\u00A0")); }},
+        {"a load", [](PlainTextView &view) { view.setDocumentText(QStringLiteral("z\u00A0\u00A0")); }},
+        {"a load in slices",
+         [](PlainTextView &view) {
+             view.setLoadSliceLines(2);
+             view.setDocumentText(QStringLiteral("\u00A0z\n").repeated(20));
+             ASSERT_TRUE(TestEnvironment::waitUntil([&] { return !view.isLoadingText(); }));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = makeView(text);
+        view->applyHighlights({}, std::nullopt);
+        c.change(*view);
+        view->applyHighlights({}, std::nullopt);
+        auto fresh = makeView(view->string());
+        fresh->applyHighlights({}, std::nullopt);
+        const QList<Painted> shown = painted(*view);
+        const QList<Painted> expected = painted(*fresh);
+        ASSERT_FALSE(expected.isEmpty());
+        ASSERT_EQ(shown.size(), expected.size());
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown.at(i).range, expected.at(i).range);
+            EXPECT_EQ(shown.at(i).color, expected.at(i).color);
+        }
+    }
 }
 
 TEST(Highlights, WhereTheyOverlapTheColourPaintedLastShowsAlone)

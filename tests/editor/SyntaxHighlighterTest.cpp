@@ -116,6 +116,22 @@ TEST(SyntaxHighlighter, ALanguageChangeColoursAtOnceAndPlainClears)
     EXPECT_FALSE(anyBlockColoured(editor.view));
 }
 
+TEST(SyntaxHighlighter, APassAskedForWhileALoadGoesInColoursTheWholeTextOnceItIsIn)
+{
+    Editor editor {QString()};
+    editor.view.setLoadSliceLines(20);
+    const QString text = cText(4000);
+    editor.view.setDocumentText(text);
+    ASSERT_TRUE(editor.view.isLoadingText());
+    editor.highlighter->setLanguage(Language::c);
+    ASSERT_TRUE(editor.waitForPasses(1));
+    EXPECT_FALSE(editor.view.isLoadingText()) << "no pass over part of the text";
+    const qsizetype lastLine = text.lastIndexOf(QStringLiteral("int"));
+    EXPECT_EQ(colourAt(editor.view, lastLine), resolved(Theme::syntaxKeyword));
+    TestEnvironment::spin(200);
+    EXPECT_EQ(editor.passes.count(), 1);
+}
+
 TEST(SyntaxHighlighter, ABlockCommentIsColouredOnEveryLineItSpans)
 {
     Editor editor(QStringLiteral("a /* один\nдва\nтри */ int"));

@@ -4,7 +4,6 @@
 #include "support/Screenshots.h"
 
 #include <QApplication>
-#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -51,10 +50,8 @@ TEST(Theme, TheSelectionOnScreenIsATranslucentWashOfTheAppearancesColours)
         const QColor wash = Theme::selection.resolved();
         const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
         EXPECT_EQ(image.pixelColor(origin + QPoint(5, 5)), background);
-        QTextCursor start(view->document());
-        start.setPosition(int(view->logicalText().toDocument(0)));
-        const QRect caret = view->cursorRect(start);
-        const QColor selected = image.pixelColor(origin + QPoint(caret.left() + 1, caret.top() + 1));
+        const QRect first = ViewTestSupport::cellOf(*view, 0);
+        const QColor selected = image.pixelColor(origin + first.topLeft() + QPoint(1, 1));
         EXPECT_NE(selected.rgb(), wash.rgb()) << "the background shows through";
         const QColor expected = over(background, wash);
         EXPECT_NEAR(selected.red(), expected.red(), 2);
