@@ -4,9 +4,9 @@
 #include "LongLineSplitter.h"
 #include "PastePipeline.h"
 #include "SpacedDocumentLayout.h"
+#include "app/EditorSettings.h"
 #include "look/Fonts.h"
 #include "look/Theme.h"
-#include "app/EditorSettings.h"
 
 #include <QApplication>
 #include <QKeyEvent>
