@@ -345,11 +345,7 @@ void AppState::resetNotesFolder()
 
 void AppState::reopenAfterFolderChange()
 {
-    QList<EditorTab *> remaining;
-    for (EditorTab *tab : m_tabs) {
-        if (tab->source().kind() == TabSource::Kind::file)
-            remaining.append(tab);
-    }
+    QList<EditorTab *> remaining = fileTabs();
     if (!m_store->notes().isEmpty()) {
         const Note newest = m_store->notes().first();
         EditorTab *tab = makeTab(TabSource::note(newest.id), newest.title);
