@@ -15,17 +15,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-namespace {
-
-// Paths from the session and from disk may spell the same name composed or
-// decomposed.
-bool samePath(const QString &a, const QString &b)
-{
-    return a == b || UnicodeText::canonicallyEqual(a, b);
-}
-
-} // namespace
-
 EditorTab *AppState::makeTab(const TabSource &source, const QString &title)
 {
     return new EditorTab(source, title, this);
@@ -345,11 +334,7 @@ void AppState::resetNotesFolder()
 
 void AppState::reopenAfterFolderChange()
 {
-    QList<EditorTab *> remaining;
-    for (EditorTab *tab : m_tabs) {
-        if (tab->source().kind() == TabSource::Kind::file)
-            remaining.append(tab);
-    }
+    QList<EditorTab *> remaining = fileTabs();
     if (!m_store->notes().isEmpty()) {
         const Note newest = m_store->notes().first();
         EditorTab *tab = makeTab(TabSource::note(newest.id), newest.title);
@@ -399,8 +384,10 @@ void AppState::restoreSession()
         const SessionTab &entry = data->tabs.at(i);
         EditorTab *tab = nullptr;
         if (entry.notePath) {
+            // Paths from the session and from disk may spell the same name
+            // composed or decomposed.
             for (const Note &note : m_store->notes()) {
-                if (samePath(note.url, *entry.notePath)) {
+                if (UnicodeText::canonicallyEqual(note.url, *entry.notePath)) {
                     tab = makeTab(TabSource::note(note.id), note.title);
                     break;
                 }

@@ -17,13 +17,9 @@ QString makeFolderWithNotes(const QStringList &names)
 {
     const QString folder = TestEnvironment::scratch();
     int age = 100;
-    for (const QString &name : names) {
-        QFile file(folder + u'/' + name + QStringLiteral(".txt"));
-        file.open(QIODevice::WriteOnly);
-        file.write(name.toUtf8());
-        file.flush();
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-age--), QFileDevice::FileModificationTime);
-    }
+    for (const QString &name : names)
+        writeDatedFile(folder + u'/' + name + QStringLiteral(".txt"), name.toUtf8(),
+                       QDateTime::currentDateTime().addSecs(-age--));
     return folder;
 }
 

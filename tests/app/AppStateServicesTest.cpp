@@ -72,12 +72,18 @@ TEST(AppStateStatistics, AfterADescribedEditOnlyItsLinesAreCountedAgain)
 
 TEST(AppStateStatistics, AStateThatGoesStopsItsStatisticsPass)
 {
-    auto state = makeState();
-    // Counting these 40 million characters takes most of a second, far
-    // longer than a stopped pass needs to notice.
-    TestTextView view(QStringLiteral("word ").repeated(8'000'000));
+    AppState::Thresholds thresholds = smallThresholds();
+    // No autosave writes the text meanwhile.
+    thresholds.autosaveDelay = std::chrono::hours(1);
+    auto state = makeState(thresholds);
+    // Counting these 16 million characters takes most of a second, far
+    // longer than a stopped pass needs to notice: each accent makes the
+    // count ask the break iterator where its character ends. The pass after
+    // an edit counts the view's text (the one after a load, the loaded one).
+    TestTextView view(QStringLiteral("e\u0301 ").repeated(8'000'000));
     state->findModel().setTextView(&view);
-    state->scheduleStats(true);
+    state->editorTextDidChange();
+    ASSERT_TRUE(TestEnvironment::waitUntil([&] { return view.wholeReads > 0; })) << "the pass has taken the text";
     state.reset();
     // The program's end waits for the background work still running.
     EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(250));

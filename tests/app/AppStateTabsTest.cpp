@@ -348,12 +348,8 @@ TEST(AppStateTabs, ANoteOnlyOpenedAndClosedKeepsItsNameWhileAnEditedOneTakesItsT
 TEST(AppStateTabs, StaleTemporariesGoFromTheDataFolderAtStartAndFromBesideAnOpenedFile)
 {
     const auto leaveStale = [](const QString &folder) {
-        const QString path = FileFixtures::writeFile(folder + u"/.mv-0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC.tmp", "half");
-        QFile aged(path);
-        if (!aged.open(QIODevice::ReadWrite)
-            || !aged.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime))
-            ADD_FAILURE() << "could not age " << path.toStdString();
-        return path;
+        return FileFixtures::writeDatedFile(folder + u"/.mv-0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC.tmp", "half",
+                                            QDateTime::currentDateTime().addSecs(-120));
     };
     // Where the text of a run that could not write it is kept at its end.
     const QString kept = leaveStale(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));

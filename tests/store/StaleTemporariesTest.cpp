@@ -16,12 +16,7 @@ constexpr char uuid[] = "0F8B3C4E-1A2B-4C5D-9E8F-00AA11BB22CC";
 // A file as a write broken off `ageSeconds` ago left it.
 QString leave(const QString &path, int ageSeconds)
 {
-    FileFixtures::writeFile(path, "half a write");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)
-        || !file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime))
-        ADD_FAILURE() << "could not age " << path.toStdString();
-    return path;
+    return FileFixtures::writeDatedFile(path, "half a write", QDateTime::currentDateTime().addSecs(-ageSeconds));
 }
 
 QStringList hiddenEntries(const QString &folder)

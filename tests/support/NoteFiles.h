@@ -1,15 +1,11 @@
 #pragma once
 
+#include "support/FileFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QString>
-
-#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -46,13 +42,7 @@ struct Modified
 // Returns the note's path.
 inline QString writeNote(const QString &relativePath, const QByteArray &bytes, const Modified &modified = {})
 {
-    const QString path = notesFolder() + u'/' + relativePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush() && (!modified.at || file.setFileTime(*modified.at, QFileDevice::FileModificationTime));
-    EXPECT_TRUE(written) << "cannot write " << path.toStdString();
-    return path;
+    return FileFixtures::writeDatedFile(notesFolder() + u'/' + relativePath, bytes, modified.at);
 }
 
 } // namespace NoteFiles
