@@ -58,14 +58,23 @@ void OpenDocument::setTextHeldByEditor(bool held)
         return;
     if (!held)
         m_currentText = liveText();
-    // The copy goes at the end of the load that published it.
     m_textHeldByEditor = held;
+    // A load lets its copy go once the statistics pass it starts holds the
+    // text; a text the editor takes at any other time is dropped at once.
+    if (held && !m_publishingLoad)
+        m_currentText = QString();
 }
 
 void OpenDocument::setCurrentText(const QString &text)
 {
     m_textHeldByEditor = false;
     notifyingAssign(*this, m_currentText, text, &OpenDocument::currentTextChanged);
+}
+
+void OpenDocument::keepWrittenText(const QString &text)
+{
+    if (!m_textHeldByEditor)
+        setCurrentText(text);
 }
 
 void OpenDocument::setEncodingName(const QString &name)
@@ -223,7 +232,9 @@ void OpenDocument::apply(const TextFileReader::Result &result)
     setDirty(false);
     setLoading(false);
     m_owner.caretToStart();
+    m_publishingLoad = true;
     incrementLoadGeneration();
+    m_publishingLoad = false;
     const EditorTab *tab = m_owner.activeTab();
     if (!tab || !tab->languageOverride())
         m_owner.sniffIfPlain(result.text);

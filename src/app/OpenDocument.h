@@ -136,11 +136,13 @@ public:
     // The text view's current text when one is attached, else `currentText`.
     QString liveText() const;
     // The document's own copy of the text, without asking the editor: the
-    // one last loaded, until the first count of it has started.
+    // one last loaded until the first count of it has started, and none
+    // while the editor holds the text from then on.
     QString heldText() const { return m_currentText; }
     // Said by the editor once its document holds the text of the new load
-    // generation, and with false before it goes, so that the document takes
-    // its copy back.
+    // generation (or, when the editor is made, the text published before
+    // it), and with false before it goes, so that the document takes its
+    // copy back.
     void setTextHeldByEditor(bool held);
     // The file is there but could not be read: what the view shows is not
     // its text, so nothing is written over it.
@@ -220,6 +222,10 @@ private:
     void adoptSavedFile(const QString &path, EditorTab *tab, const FileIdentity &written);
 
     void setCurrentText(const QString &text);
+    // The text just written, kept as the current text unless the editor
+    // holds it: a copy beside the editor's would hold a large text twice,
+    // and the editor hands its text back before it goes.
+    void keepWrittenText(const QString &text);
     void setEncodingName(const QString &name);
     void assignLineEndings(const QString &endings);
     // Notifies `isReadOnlyChanged` when the reason changes.
@@ -264,4 +270,7 @@ private:
     bool m_documentUnread = false;
     // The editor's document holds the current text, and this one does not.
     bool m_textHeldByEditor = false;
+    // While a loaded text goes to the editor, which must not drop the
+    // document's copy before the statistics pass has taken it.
+    bool m_publishingLoad = false;
 };

@@ -52,7 +52,7 @@ void OpenDocument::saveAsPanel()
     }
 
     const QString text = liveText();
-    setCurrentText(text);
+    keepWrittenText(text);
     AtomicWriter::Versions versions;
     if (const auto failure = AtomicWriter::write(text, *chosen, m_lineEndings == u"CRLF", &versions)) {
         m_owner.showNotice(tr("Не удалось сохранить: ") + *failure);

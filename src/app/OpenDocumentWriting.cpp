@@ -97,7 +97,7 @@ bool OpenDocument::flushCore(bool background)
     // Kept also when it cannot be written: once the editor is gone, this is
     // the only place the text is.
     const QString text = liveText();
-    setCurrentText(text);
+    keepWrittenText(text);
     if (!path)
         return keepTextOfRemovedNote(*tab, text);
     const bool crlf = m_lineEndings == u"CRLF";

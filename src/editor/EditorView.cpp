@@ -62,6 +62,9 @@ EditorView::EditorView(AppState &state, QWidget *parent)
 
     FindModel &find = state.findModel();
     find.setTextView(m_textView);
+    // The text the document published before the editor was made is the
+    // editor's now, and read back through the find model from here on.
+    m_document->setTextHeldByEditor(true);
     m_textView->onEscape = [weakFind = QPointer<FindModel>(&find)] {
         if (weakFind)
             weakFind->hide();

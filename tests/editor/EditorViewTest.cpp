@@ -208,6 +208,22 @@ TEST(EditorView, TheStateReadsALoadedTextFromTheEditorAndTakesItBackWhenTheEdito
     EXPECT_EQ(readFile(path), text) << "a note with text is never taken for an empty one";
 }
 
+TEST(EditorView, AWrittenTextStaysInTheEditorAloneUntilTheEditorGoes)
+{
+    const QString path = writeNote(QStringLiteral("Note.txt"), "text", 10);
+    const auto state = makeState(editorThresholds());
+    auto editor = showEditor(*state);
+    ViewTestSupport::putCaret(*editor->textView(), 4);
+    ViewTestSupport::type(editor->textView(), QStringLiteral(" and more"));
+    ASSERT_TRUE(state->flushCore(false));
+    EXPECT_EQ(readFile(path), QByteArray("text and more"));
+    EXPECT_EQ(state->currentText(), QStringLiteral("text and more"));
+    EXPECT_TRUE(state->document().heldText().isEmpty()) << "a copy beside the editor's";
+
+    editor.reset();
+    EXPECT_EQ(state->document().heldText(), QStringLiteral("text and more"));
+}
+
 TEST(EditorView, TheCaretReportsItsLineAndColumnInUtf16Units)
 {
     writeNote(QStringLiteral("Note.txt"), "ab\ncd", 10);
